@@ -422,6 +422,23 @@ class Program:
         if not self.watch.ping(window or self.window, WAIT):
             raise RuntimeError("the window left the screen before it answered")
 
+    def popup_after(self, action, what):
+        """Does action, then returns the popup (a menu, a dropped list) that it put on screen,
+        once the program has handled all input so far and the popup is still there: keys meant
+        for it go to the window that has the focus until it is."""
+        self.watch.pump()
+        before = len(self.watch.popups_seen)
+        action()
+
+        def opened():
+            self.watch.pump(POLL)
+            return self.watch.popups_seen[before:]
+        popup = wait_for(opened, what)[0]
+        self.sync()
+        if popup not in self.watch.popups:
+            raise AssertionError(f"{what} left the screen as soon as it came")
+        return popup
+
     def main_window(self):
         self.window = self.wait_window(MAIN_TITLE)
         return self.window
@@ -507,8 +524,7 @@ class Program:
 
     def pick_last(self, list_arrow):
         """Opens a list by its arrow and picks its last item from the keyboard."""
-        self.display.click(self.window, *list_arrow)
-        self.sync()
+        self.popup_after(lambda: self.display.click(self.window, *list_arrow), "the list")
         self.display.key("End", "Return")
         self.sync()
 

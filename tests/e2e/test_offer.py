@@ -45,15 +45,19 @@ class OfferTest(DisplayCase):
         self.shown_picture(program, lambda area: area.dark_box() is not None)
 
     def open_menu(self, program, how="right click"):
+        """Opens the picture's menu and returns it once it is on screen."""
         if how == "right click":
-            self.display.xdotool("mousemove", "--window", program.window, *PICTURE_POINT,
-                                 "click", "3")
+            def ask():
+                self.display.xdotool("mousemove", "--window", program.window, *PICTURE_POINT,
+                                     "click", "3")
         else:  # the menu key, with the focus on 生成 (a button has no menu of its own)
             self.display.focus(program.window)
             self.display.click(program.window, *harness.GENERATE)
             program.sync()
-            self.display.key(how)
-        program.sync()
+
+            def ask():
+                self.display.key(how)
+        return program.popup_after(ask, "the picture's menu")
 
     def choose(self, program, item):
         """Picks the menu's item by its place (0 first) from the keyboard."""
@@ -88,6 +92,19 @@ class OfferTest(DisplayCase):
                 self.assertTrue(self.clipboard("image/bmp").startswith(b"BM"))
                 self.assertEqual(self.clipboard("text/uri-list").decode().strip(),
                                  file_url(program.picture))
+
+    def test_menu_asked_for_again_at_once_stays_open(self):
+        # The second right click comes within the double-click time of the first, at the
+        # same spot: the press that opens the menu must not close it again.
+        fake = self.need_file(harness.Paths.fake, "the stand-in library")
+        with Program(self.display, fake, env=self.environment()) as program:
+            program.main_window()
+            program.generate()
+            program.wait_picture()
+            first = self.open_menu(program)
+            self.display.key("Escape")
+            program.wait_gone(first)
+            self.open_menu(program)
 
     def test_items_do_nothing_before_the_first_symbol(self):
         fake = self.need_file(harness.Paths.fake, "the stand-in library")

@@ -162,6 +162,8 @@ class Connection:
     def watch(self):
         """Follows top-level windows from now on: mapped holds those on screen."""
         self.mapped = set()
+        self.popups = set()  # of those, the ones no window manager would manage: menus, lists
+        self.popups_seen = []  # every such window mapped, in order, gone or not
         self.history = []  # every (time, type, window) that pump() saw, for timing
         self._pongs = set()
         self._stamp = 0
@@ -190,8 +192,12 @@ class Connection:
                 continue  # the same change reported on the window itself
             if event.type == MapNotify:
                 self.mapped.add(window)
+                if event.map.override_redirect:
+                    self.popups.add(window)
+                    self.popups_seen.append(window)
             else:
                 self.mapped.discard(window)
+                self.popups.discard(window)
             seen.append((now, event.type, window))
         self.history += seen
         return seen

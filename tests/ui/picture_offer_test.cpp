@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
@@ -140,6 +141,36 @@ TEST_F(PictureOfferTest, MenuItemsAreEnabledExactlyWhileASymbolIsShown) {
     }
     menu->close();
   }
+}
+
+TEST_F(PictureOfferTest, MenuAskedForAgainAtOnceStaysOpen) {
+  // A right click, Esc, and a right click at the same spot within the double-click time:
+  // the second press opens the menu and then reaches it again as a double click.
+  generate();
+  QWidget* window = toolkit::widgetOf(self);
+  const QPoint at = box()->mapTo(window, QPoint(250, 250));
+  const QPointF global = window->mapToGlobal(QPointF(at));
+  int time = QTest::lastMouseTimestamp + 1000;
+  const auto rightButton = [&](QEvent::Type type, int after) {
+    time += after;
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::MouseButtons();
+    qt_handleMouseEvent(window->windowHandle(), at, global, held, Qt::RightButton, type,
+                        Qt::NoModifier, time);
+    QCoreApplication::processEvents();
+  };
+  rightButton(QEvent::MouseButtonPress, 0);
+  rightButton(QEvent::MouseButtonRelease, 60);
+  QPointer<QMenu> first = pictureMenu();
+  ASSERT_TRUE(first);
+  QTest::keyClick(first, Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }));
+
+  rightButton(QEvent::MouseButtonPress, 120);
+  EXPECT_NE(pictureMenu(), nullptr) << "closed by the press that opened it";
+  rightButton(QEvent::MouseButtonRelease, 60);
+  EXPECT_NE(pictureMenu(), nullptr);
+  QTest::lastMouseTimestamp = time + 1000;  // QTest's own clicks: no double click with these
 }
 
 TEST_F(PictureOfferTest, ScreenReaderOpensTheMenuThroughThePicturesAction) {

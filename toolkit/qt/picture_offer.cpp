@@ -69,6 +69,19 @@ QString startFolder() {
   return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
 }
 
+// Keeps a menu open against the second half of a double click. A right press
+// within the double-click time of the one before, at the same spot (the menu
+// dismissed from the keyboard and asked for again), opens the menu and then
+// comes to it once more as a double click at its own top-left corner, which
+// QMenu takes for a click outside and closes on.
+class DoubleClickGuard : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject*, QEvent* event) override {
+    return event->type() == QEvent::MouseButtonDblClick;
+  }
+};
+
 }  // namespace
 
 QByteArray pictureDigest(std::span<const std::uint8_t> fileBytes) {
@@ -94,6 +107,7 @@ QMimeData* pictureData(const PictureBox& box) {
 QMenu* openPictureMenu(PictureBox& box, QPoint globalPos) {
   auto* menu = new QMenu(&box);
   menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->installEventFilter(new DoubleClickGuard(menu));
   menu->setAccessibleName(box.accessibleName());
   const bool hasPicture = !box.image().isNull();
   // Queued: the menu is gone before a command opens a dialog.
