@@ -6,7 +6,7 @@ set -eu
 
 PACKAGES="
   build-essential cmake pkg-config clang libclang-rt-14-dev clang-format
-  qt6-base-dev qt6-webengine-dev qt6-tools-dev libgl-dev
+  qt6-base-dev qt6-webengine-dev qt6-tools-dev qt6-translations-l10n libgl-dev
   libqrcodegencpp-dev libgtest-dev libgmock-dev libbenchmark-dev
   libzxing-dev zxing-cpp-tools zbar-tools libzint-dev zint zint-qt qrencode python3
   xvfb xauth xdotool x11-utils imagemagick

@@ -7,9 +7,12 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "ui_test_support.h"
 
@@ -106,6 +109,20 @@ TEST_F(MainWindowTest, FocusStartsOnGenerateAndTabCyclesInReverseDefinitionOrder
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
   EXPECT_TRUE(control(self, 超文本浏览框1)->isAncestorOf(QApplication::focusWidget()) ||
               QApplication::focusWidget() == control(self, 超文本浏览框1));
+}
+
+TEST_F(MainWindowTest, TheTextBoxMenuSpeaksChinese) {
+  // Qt's own menu of the edit box, as a right click builds it: undo, cut, copy, paste ...
+  const std::unique_ptr<QMenu> menu(edit()->createStandardContextMenu());
+  const auto isChinese = [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; };
+  int items = 0;
+  for (const QAction* action : menu->actions()) {
+    if (action->isSeparator()) continue;
+    ++items;
+    const QString text = action->text();
+    EXPECT_TRUE(std::any_of(text.begin(), text.end(), isChinese)) << text.toStdString();
+  }
+  EXPECT_GT(items, 0);
 }
 
 TEST_F(MainWindowTest, EnterOnGenerateDoesNothingAndInsertsALineBreakInTheTextBox) {

@@ -10,8 +10,8 @@
 //      a failure named in one message box.
 //  [X] The folder: the file manager's org.freedesktop.FileManager1.ShowItems
 //      with the file selected; where none answers, the folder opened as a URL.
-//  [ ] The save dialog's own texts come from Qt: English where the desktop
-//      has no dialog of its own and Qt has no translations installed.
+//  [ ] The save dialog's own texts come from Qt: Chinese where Qt's
+//      translations are installed (Debian's qt6-translations-l10n), else English.
 #pragma once
 
 #include <QByteArray>
