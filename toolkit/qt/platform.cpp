@@ -1,17 +1,23 @@
 // SPDX-License-Identifier: MIT
 // The process side of the platform layer: the application object, the event
 // loops and the message box.
+#include <dirent.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPixmap>
+#include <QTranslator>
 #include <cstdlib>
+#include <fstream>
 #include <map>
+#include <string>
 
 #include "toolkit/qt/controls.h"
 #include "toolkit/qt/fonts.h"
@@ -35,6 +41,24 @@ void quietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
   if (message.startsWith(QLatin1String("Qt WebEngine seems to be initialized from a plugin")))
     return;
   defaultMessageHandler(type, context, message);
+}
+
+// Whether a thread of Qt's thread pool is still on its way out.
+bool pooledThreadsRunning() {
+  DIR* tasks = opendir("/proc/self/task");
+  if (!tasks) return false;
+  bool found = false;
+  while (const dirent* entry = readdir(tasks)) {
+    if (entry->d_name[0] == '.') continue;
+    std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
+    std::string name;
+    if (std::getline(comm, name) && name == "Thread (pooled)") {
+      found = true;
+      break;
+    }
+  }
+  closedir(tasks);
+  return found;
 }
 
 }  // namespace
@@ -61,6 +85,12 @@ void startPlatform(int& argc, char** argv) {
   palette.setColor(QPalette::Button, QColor(240, 240, 240));
   QApplication::setPalette(palette);
   installFonts();
+  // Qt's own texts (the edit box's menu, the save dialog, message-box buttons) in the
+  // program's language, whatever the desktop's; English where the translations are missing.
+  auto* qtTexts = new QTranslator(application);
+  if (qtTexts->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                    QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(qtTexts);
 }
 
 void setApplicationIcon(std::span<const std::uint8_t> iconFile) {
@@ -83,6 +113,11 @@ void stopPlatform() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   delete application;
   application = nullptr;
+  // Smooth scaling of a picture runs on Qt's pool threads, which are detached: the
+  // application's end waits until they have finished, but each frees its thread data
+  // only on its way out. Let them get there before the process ends, so that nothing
+  // of Qt's is left behind (a leak check at exit would otherwise find it now and then).
+  for (int waited = 0; waited < 2000 && pooledThreadsRunning(); ++waited) usleep(1000);
 }
 
 int runEventLoop() {
