@@ -151,6 +151,10 @@ class Session:
     def start_wine(self):
         make_prefix(self.prefix)
         env = self.env()
+        # The server of the session before may still be there: a Wine process that outlived
+        # it starts a new one, which stays a few seconds. A second persistent server would
+        # be refused.
+        end_prefix(self.prefix, env)
         subprocess.run(["wineserver", "-p"], env=env, check=True, timeout=WAIT)
         # Wine's own services and desktop process start now, outside any program's
         # process group, and with this display.
@@ -362,18 +366,19 @@ class Program:
         wait_for(lambda: self.probe.ask("active")["focus"] == box["handle"],
                  "the text box to have the focus")
         self.probe.type(text)
-        return self.settled_text(box)
+        self.handled_typing(box)
+        return self.probe.text(box)
 
-    def settled_text(self, control):
-        """The control's text once it has not changed for a while."""
-        last, since = None, time.monotonic()
-        while True:
-            now = self.probe.text(control)
-            if now != last:
-                last, since = now, time.monotonic()
-            elif time.monotonic() - since > 0.4:
-                return now
-            time.sleep(POLL)
+    def handled_typing(self, box):
+        """Returns once the program has handled every key typed into box so far. Input
+        reaches a thread in order: a Tab after the text moves the focus only once the text
+        is in, and Shift+Tab brings it back."""
+        def focus():
+            return self.probe.ask("active")["focus"]
+        self.probe.keys("Tab")
+        wait_for(lambda: focus() != box["handle"], "the keys typed to be handled")
+        self.probe.keys("shift+Tab")
+        wait_for(lambda: focus() == box["handle"], "the focus back in the text box")
 
     def pick(self, combo, position):
         """Opens a list by its arrow and picks the item at position from the keyboard."""

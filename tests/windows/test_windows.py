@@ -54,11 +54,15 @@ class WindowsTest(WineCase):
             self.assertNotIn(owner, (0, main["handle"]), "owned by the hidden window")
             self.assertFalse(self.probe.windows(harness.MAIN_TITLE)[0]["enabled"])
 
-            # A press on the blocked window does nothing.
+            # A press on the blocked window does nothing; what is typed goes to AboutWindow.
             program.generate()
             program.click(program.text_box())
+            about_box = program.controls(about)["edits"][0]
+            before = self.probe.text(about_box)
             self.probe.type("x")
-            self.assertEqual(program.settled_text(program.text_box()), "")
+            harness.wait_for(lambda: self.probe.text(about_box) != before,
+                             "AboutWindow to take the key")
+            self.assertEqual(self.probe.text(program.text_box()), "")
             self.assertEqual(program.calls(), [])
             self.assertFalse(os.path.exists(program.picture))
 
