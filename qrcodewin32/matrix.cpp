@@ -202,8 +202,8 @@ FunctionPatterns functionPatterns(int version) {
 
   // ISO/IEC 18004:2015 6.3.3 and 6.3.4: a finder pattern in three corners, each with a light
   // separator one module wide on its sides towards the encoding region. The separator is drawn
-  // as a light square one module larger than the finder in the symbol's corner, the finder
-  // pattern over it.
+  // as a light square one module larger than the finder and sharing the symbol's corner with
+  // it, the finder pattern over it.
   const int far = size - kFinderSide;
   struct Corner {
     int finderLeft;
