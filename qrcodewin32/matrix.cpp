@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "qrcodewin32/matrix.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 
 #include "qrcodewin32/qr_tables.h"
 
@@ -121,8 +121,11 @@ class FunctionDrawing {
 
   // A filled square, all of it inside the symbol.
   void square(int left, int top, int side, Shade shade) {
-    for (int y = top; y < top + side; ++y)
-      for (int x = left; x < left + side; ++x) put({x, y}, shade);
+    for (int y = top; y < top + side; ++y) {
+      const std::ptrdiff_t start = static_cast<std::ptrdiff_t>(y) * grid_.size + left;
+      std::fill_n(grid_.modules.begin() + start, side, shade == Shade::Dark ? 1 : 0);
+      std::fill_n(function_.begin() + start, side, 1);
+    }
   }
 
   void concentricSquares(int centreX, int centreY, std::span<const Square> squares) {
@@ -135,49 +138,49 @@ class FunctionDrawing {
   std::vector<std::uint8_t>& function_;
 };
 
-// ISO/IEC 18004:2015 7.7.3: the data modules in the order they take the bits. Two-module-wide
+// ISO/IEC 18004:2015 7.7.3: every module in the order the bits are placed. Two-module-wide
 // columns from the lower right corner, moving upwards and downwards alternately, the right
 // module of each row before the left; the vertical timing pattern's column belongs to no pair,
-// so the pairs left of it start one column further left. Function modules are passed over.
+// so the pairs left of it start one column further left.
 class PlacementWalk {
  public:
-  PlacementWalk(std::span<const std::uint8_t> function, int size)
-      : function_(function), size_(size), pairRight_(size - 1), row_(size - 1) {}
+  explicit PlacementWalk(int size)
+      : size_(size),
+        end_(static_cast<std::ptrdiff_t>(size) * size),
+        pairRight_(size - 1),
+        rowStart_(end_ - size) {}
 
-  // The index of the next data module, or nullopt when the walk has passed the left edge.
-  std::optional<std::size_t> next() {
-    while (pairRight_ >= 0) {
-      const std::size_t index =
-          static_cast<std::size_t>(row_) * size_ + (pairRight_ - (onLeftModule_ ? 1 : 0));
-      advance();
-      if (function_[index] == 0) return index;
+  bool finished() const { return pairRight_ < 0; }
+  std::size_t index() const {
+    return static_cast<std::size_t>(rowStart_ + pairRight_ - onLeftModule_);
+  }
+
+  void advance() {
+    if (onLeftModule_ == 0) {
+      onLeftModule_ = 1;
+      return;
     }
-    return std::nullopt;
+    onLeftModule_ = 0;
+    const std::ptrdiff_t nextRowStart =
+        rowStart_ + (direction_ == Direction::Upwards ? -size_ : size_);
+    if (nextRowStart >= 0 && nextRowStart < end_) {
+      rowStart_ = nextRowStart;
+      return;
+    }
+    // Past the top or bottom edge: the next pair to the left, the other way, from this row.
+    direction_ = direction_ == Direction::Upwards ? Direction::Downwards : Direction::Upwards;
+    pairRight_ -= 2;
+    if (pairRight_ == kTimingLine) --pairRight_;
   }
 
  private:
   enum class Direction { Upwards, Downwards };
 
-  void advance() {
-    if (!onLeftModule_) {
-      onLeftModule_ = true;
-      return;
-    }
-    onLeftModule_ = false;
-    row_ += direction_ == Direction::Upwards ? -1 : 1;
-    if (row_ >= 0 && row_ < size_) return;
-    // Past the top or bottom edge: the next pair to the left, the other way.
-    direction_ = direction_ == Direction::Upwards ? Direction::Downwards : Direction::Upwards;
-    row_ = direction_ == Direction::Upwards ? size_ - 1 : 0;
-    pairRight_ -= 2;
-    if (pairRight_ == kTimingLine) --pairRight_;
-  }
-
-  std::span<const std::uint8_t> function_;
-  int size_;
-  int pairRight_;  // the right column of the pair; below 0 when the walk is over
-  int row_;
-  bool onLeftModule_ = false;
+  std::ptrdiff_t size_;
+  std::ptrdiff_t end_;       // modules in the symbol
+  int pairRight_;            // the right column of the pair; below 0 when the walk is over
+  std::ptrdiff_t rowStart_;  // the index of the current row's first module
+  int onLeftModule_ = 0;     // 1 on the pair's left module
   Direction direction_ = Direction::Upwards;
 };
 
@@ -267,19 +270,21 @@ FunctionPatterns functionPatterns(int version) {
 
 void placeCodewords(std::span<const std::uint8_t> codewords, std::span<const std::uint8_t> function,
                     ModuleGrid& grid) {
-  PlacementWalk walk(function, grid.size);
-  for (const std::uint8_t codeword : codewords) {
-    for (int bit = 7; bit >= 0; --bit) {
-      const std::optional<std::size_t> index = walk.next();
-      if (!index) {
-        std::fprintf(stderr, "QRCodeWin32: broken invariant: more codewords than data modules\n");
-        std::abort();
-      }
-      grid.modules[*index] = static_cast<std::uint8_t>(codeword >> bit & 1);
-    }
+  // Each data module along the walk takes the next bit, most significant first; those after the
+  // last codeword take the remainder bits, zero.
+  const std::size_t totalBits = codewords.size() * 8;
+  std::size_t bit = 0;
+  for (PlacementWalk walk(grid.size); !walk.finished(); walk.advance()) {
+    const std::size_t index = walk.index();
+    if (function[index] != 0) continue;
+    grid.modules[index] =
+        bit < totalBits ? static_cast<std::uint8_t>(codewords[bit / 8] >> (7 - bit % 8) & 1) : 0;
+    ++bit;
   }
-  // The remainder bits after the last codeword are zero.
-  while (const std::optional<std::size_t> index = walk.next()) grid.modules[*index] = 0;
+  if (bit < totalBits) {
+    std::fprintf(stderr, "QRCodeWin32: broken invariant: more codewords than data modules\n");
+    std::abort();
+  }
 }
 
 void drawFormatInformation(ModuleGrid& grid, Level level, int mask) {

@@ -59,6 +59,15 @@ TEST(QrTables, DataModulesAsTheStandardCountsThem) {
   }
 }
 
+// Version 1 has 208 data modules: 26 codewords fill them, a 27th has nowhere to go.
+TEST(QrCoreDeath, MoreCodewordsThanDataModulesFailLoudly) {
+  FunctionPatterns patterns = functionPatterns(1);
+  placeCodewords(std::vector<std::uint8_t>(26, 0xFF), patterns.function, patterns.grid);
+  EXPECT_DEATH(
+      placeCodewords(std::vector<std::uint8_t>(27, 0xFF), patterns.function, patterns.grid),
+      "more codewords than data modules");
+}
+
 // The first centre is 6, the last 7 modules from the far edge; the spacing is even (so patterns
 // sit on the timing pattern's dark modules) and the same throughout but for the first step,
 // which takes what is left over.
