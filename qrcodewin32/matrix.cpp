@@ -79,7 +79,7 @@ constexpr struct {
   Place first;
   Place second;
 } kFormatPlaces[15] = {
-    // first   second       bit
+    // first   second      bit
     {{8, 0}, {-1, 8}},  // 0
     {{8, 1}, {-2, 8}},  // 1
     {{8, 2}, {-3, 8}},  // 2
