@@ -18,6 +18,9 @@ constexpr std::uint32_t kAlphanumericIndicator = 0b0010;
 constexpr std::uint32_t kByteIndicator = 0b0100;
 constexpr std::uint32_t kEciIndicator = 0b0111;
 
+// The pad codewords that fill a symbol's unused data capacity, alternately.
+constexpr std::uint8_t kPadCodewords[2] = {0b1110'1100, 0b0001'0001};
+
 [[noreturn]] void brokenInvariant(const char* what) {
   std::fprintf(stderr, "QRCodeWin32: broken invariant: %s\n", what);
   std::abort();
@@ -110,13 +113,16 @@ std::vector<std::uint8_t> dataCodewordsOf(const Payload& payload, const Segmenta
   if (writer.bits() != segmentation.bits || writer.bits() > capacityBits)
     brokenInvariant("a segmentation's bits differ from its count or do not fit its version");
 
-  // Terminator: four zero bits, fewer when the symbol is full sooner; then the byte boundary.
+  // ISO/IEC 18004:2015 7.4.9: the terminator, four zero bits, fewer when the symbol is full
+  // sooner.
   writer.put(0, static_cast<int>(std::min(4L, capacityBits - writer.bits())));
+  // ISO/IEC 18004:2015 7.4.10: zero bits up to the codeword boundary, then the two pad
+  // codewords in turn until the capacity is reached.
   if (const long partial = writer.bits() % 8; partial != 0)
     writer.put(0, static_cast<int>(8 - partial));
   std::vector<std::uint8_t> codewords = writer.take();
-  for (std::uint8_t pad = 0xEC; codewords.size() < capacity; pad ^= 0xEC ^ 0x11)
-    codewords.push_back(pad);
+  for (std::size_t padCount = 0; codewords.size() < capacity; ++padCount)
+    codewords.push_back(kPadCodewords[padCount % 2]);
   return codewords;
 }
 

@@ -12,9 +12,9 @@
 namespace qrcodewin32 {
 
 // The ECI designator when the payload has one, each segment as mode indicator, character count
-// and data, then the terminator, zero bits to the byte boundary and the pad codewords 0xEC and
-// 0x11 in turn, exactly dataCodewords(version, level) bytes. The segmentation must fit (as
-// planSymbol() promises); anything else is a broken invariant. Throws std::bad_alloc.
+// and data, then the terminator, zero bits to the byte boundary and the pad codewords 11101100
+// and 00010001 in turn, exactly dataCodewords(version, level) bytes. The segmentation must fit
+// (as planSymbol() promises); anything else is a broken invariant. Throws std::bad_alloc.
 std::vector<std::uint8_t> dataCodewordsOf(const Payload& payload, const Segmentation& segmentation,
                                           int version, Level level);
 

@@ -36,8 +36,11 @@ constexpr bool masks(int mask, int x, int y) {
   }
 }
 
-// The standard's penalty: runs of five or more, 2 x 2 blocks, finder-like 1:1:3:1:1 patterns
-// beside four light modules (outside the symbol counts as light), and the dark proportion.
+// The penalty of ISO/IEC 18004:2015 7.8.3.1, over rows and columns alike: 3 + (n - 5) for each
+// run of n >= 5 modules of one colour; 3 for each 2 x 2 block of one colour, overlapping blocks
+// each counted; 40 for each run of dark 1, light 1, dark 3, light 1, dark 1 modules with at least
+// four light modules before or after it, counted once when both sides have them, the outside of
+// the symbol counting as light; and 10 for every whole 5 % the dark share lies away from half.
 long penaltyScore(const ModuleGrid& grid);
 
 // The symbol with its data modules (where `function` is 0) inverted by mask `mask` and the

@@ -32,7 +32,8 @@ FunctionPatterns functionPatterns(int version);
 
 // Places the codewords' bits, most significant first, into the data modules in the standard's
 // order (two-module columns from the lower right, upwards and downwards in turn, passing the
-// vertical timing pattern); data modules left over get the light remainder bits.
+// vertical timing pattern); data modules left over get the light remainder bits. More codewords
+// than data modules are a broken invariant.
 void placeCodewords(std::span<const std::uint8_t> codewords, std::span<const std::uint8_t> function,
                     ModuleGrid& grid);
 

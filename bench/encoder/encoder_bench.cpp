@@ -7,12 +7,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "common/codepage.h"
 #include "qrcodewin32/QRCodeWin32.h"
 #include "qrcodewin32/bmp.h"
+#include "qrcodewin32/payload.h"
 #include "qrcodewin32/platform.h"
+#include "qrcodewin32/symbol.h"
 
 #ifdef QRGEN_HAVE_ZINT
 #include <zint.h>
@@ -67,6 +70,33 @@ void sevenCalls(benchmark::State& state) {
   state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
 }
 BENCHMARK(sevenCalls)->Unit(benchmark::kMicrosecond);
+
+// The QR core alone, with no picture and no file: codewords, patterns, placement and the choice
+// among the eight masks.
+void encodeRepeatedly(benchmark::State& state, const std::optional<qrcodewin32::Payload>& payload,
+                      int expectedVersion) {
+  const auto plan =
+      payload ? qrcodewin32::planSymbol(*payload, qrcodewin32::Level::Low, 1) : std::nullopt;
+  if (!plan || (expectedVersion != 0 && plan->version != expectedVersion)) {
+    state.SkipWithError("the message does not give the expected version");
+    return;
+  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(qrcodewin32::encodeSymbol(*payload, *plan, qrcodewin32::Level::Low));
+  state.counters["version"] = plan->version;
+}
+
+void symbolOfTheMessage(benchmark::State& state) {
+  encodeRepeatedly(
+      state, qrcodewin32::payloadFromCodePage(qr::codepage::fromUtf8(kUtf8Message).view()), 0);
+}
+BENCHMARK(symbolOfTheMessage)->Unit(benchmark::kMicrosecond);
+
+// The largest symbol the core builds.
+void symbolVersion40(benchmark::State& state) {
+  encodeRepeatedly(state, qrcodewin32::Payload{std::string(2953, 'q'), qrcodewin32::Eci::None}, 40);
+}
+BENCHMARK(symbolVersion40)->Unit(benchmark::kMicrosecond);
 
 // The temporary file, its permissions and the rename, for a picture already drawn.
 void bmpWriteAlone(benchmark::State& state) {

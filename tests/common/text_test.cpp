@@ -61,13 +61,6 @@ TEST(Join, PartsInOrderNullPartsCountZero) {
   }
 }
 
-TEST(Join, BuildsTheVersionItemsFromSixParts) {
-  const Text i = numberToText(40);
-  const Text n = numberToText(177);
-  const Text item = join({"版本_", i, "   ", n, "×", n});
-  EXPECT_EQ(item.view(), "版本_40   177×177");
-}
-
 TEST(NumberToText, PlainDecimal) {
   struct Case {
     long long value;

@@ -16,8 +16,19 @@ namespace {
 
 constexpr Level kLevels[] = {Level::Low, Level::Medium, Level::Quartile, Level::High};
 
-// Every version's codewords fill its data modules (the rest are remainder bits, 0 to 7 of
-// them), and every level's blocks hold exactly the capacity table's data codewords.
+// Remainder bits after the last codeword, from the standard's table of codewords per version.
+int remainderBits(int version) {
+  const struct {
+    int lastVersion;
+    int bits;
+  } rows[] = {{1, 0}, {6, 7}, {13, 0}, {20, 3}, {27, 4}, {34, 3}, {40, 0}};
+  for (const auto& row : rows)
+    if (version <= row.lastVersion) return row.bits;
+  return -1;
+}
+
+// Every version's codewords fill its data modules but for the remainder bits the standard
+// gives, and every level's blocks hold exactly the capacity table's data codewords.
 TEST(QrTables, BlocksAgreeWithCapacitiesAndSymbolSizes) {
   for (int version = kMinimumVersion; version <= kMaximumVersion; ++version) {
     const FunctionPatterns patterns = functionPatterns(version);
@@ -26,8 +37,7 @@ TEST(QrTables, BlocksAgreeWithCapacitiesAndSymbolSizes) {
       SCOPED_TRACE(testing::Message()
                    << "version " << version << ", level " << static_cast<int>(level));
       const BlockStructure blocks = blockStructure(version, level);
-      EXPECT_EQ(blocks.totalCodewords(), dataModules / 8);
-      EXPECT_LT(dataModules % 8, 8);
+      EXPECT_EQ(dataModules, 8 * blocks.totalCodewords() + remainderBits(version));
       EXPECT_EQ(blocks.totalData(), dataCodewords(version, level));
       EXPECT_GE(blocks.shortBlocks, 1);
       EXPECT_LE(blocks.errorCorrectionPerBlock(), kMaximumErrorCorrectionPerBlock);
@@ -47,6 +57,15 @@ TEST(QrTables, DataModulesAsTheStandardCountsThem) {
     EXPECT_EQ(std::count(patterns.function.begin(), patterns.function.end(), 0), row.dataModules)
         << "version " << row.version;
   }
+}
+
+// Version 1 has 208 data modules: 26 codewords fill them, a 27th has nowhere to go.
+TEST(QrCoreDeath, MoreCodewordsThanDataModulesFailLoudly) {
+  FunctionPatterns patterns = functionPatterns(1);
+  placeCodewords(std::vector<std::uint8_t>(26, 0xFF), patterns.function, patterns.grid);
+  EXPECT_DEATH(
+      placeCodewords(std::vector<std::uint8_t>(27, 0xFF), patterns.function, patterns.grid),
+      "more codewords than data modules");
 }
 
 // The first centre is 6, the last 7 modules from the far edge; the spacing is even (so patterns
