@@ -149,8 +149,9 @@ class UserProbe(harness.Probe):
 
 
 class PlacedProgram(harness.Program):
-    """qrgen.exe where a package put it (a Linux path or a Windows one), started as the
-    session's user from another folder."""
+    """qrgen.exe where a package put it, started as the session's user from another folder:
+    the program itself (a Linux or a Windows path), or a shortcut to it, opened as the shell
+    opens it."""
 
     def __init__(self, session, probe, exe):
         super().__init__(session, probe, library=None)
@@ -160,7 +161,11 @@ class PlacedProgram(harness.Program):
         self.elsewhere = tempfile.mkdtemp(prefix="elsewhere-", dir=self.session.home)
         if self.session.user:
             os.chown(self.elsewhere, *self.session.user)
-        self.process = self.session.start(harness.WINE, self.exe)
+        if self.exe.lower().endswith(".lnk"):
+            # start /wait ends with the program, and with its exit status.
+            self.process = self.session.start(harness.WINE, "start", "/wait", self.exe)
+        else:
+            self.process = self.session.start(harness.WINE, self.exe)
         return self
 
     def __exit__(self, *exc):
@@ -306,9 +311,11 @@ class PackagesUnderWine(unittest.TestCase):
                 self.assertEqual((link["icon_location"], link["icon_index"]), (program, 0))
                 self.assertEqual(link["working_dir"], folder_windows)
 
-        # The installed program, started as its shortcut starts it, writes beside itself.
+        # The installed program, started from the Start menu's shortcut, writes beside itself.
         picture = os.path.join(folder, "a.bmp")
-        with PlacedProgram(self.session, self.probe, program) as running:
+        start_menu = "C:" + shortcuts[0][len(os.path.join(self.session.prefix, "drive_c")):]
+        with PlacedProgram(self.session, self.probe,
+                           start_menu.replace("/", "\\")) as running:
             self.assertEqual(running.make_symbol("安装版 setup", picture),
                              ["安装版 setup".encode("utf-8")])
             running.close(self)
