@@ -126,6 +126,17 @@ class UserSession(harness.Session):
                 values[parts[0]] = (parts[1], parts[2])
         return values
 
+    def installed_programs(self):
+        """What Wine's own list of installed programs (its Apps & features) shows:
+        {key: display name}."""
+        result = self.run(harness.WINE, "uninstaller", "--list")
+        entries = {}
+        for line in result.stdout.decode("gbk").splitlines():
+            key, separator, name = line.partition("|||")
+            if separator:
+                entries[key] = name
+        return entries
+
     def processes(self, name):
         """The prefix's processes whose command line names the Windows program `name`."""
         found = []
@@ -298,6 +309,7 @@ class PackagesUnderWine(unittest.TestCase):
         }
         for name, value in expected.items():
             self.assertEqual(values.get(name), value, name)
+        self.assertEqual(self.session.installed_programs().get("qrgen"), "二维码生成器")
         self.assertEqual(values["EstimatedSize"][0], "REG_DWORD")
         self.assertLessEqual(abs(int(values["EstimatedSize"][1], 16) - size_kib), 8)
 
@@ -335,6 +347,7 @@ class PackagesUnderWine(unittest.TestCase):
                          and not self.session.processes("Au_.exe"), "the uninstaller to end")
         self.assertEqual(os.listdir(folder), ["我的笔记.txt"])
         self.assertIsNone(self.session.registry(UNINSTALL_KEY))
+        self.assertNotIn("qrgen", self.session.installed_programs())
         for path in shortcuts:
             self.assertFalse(os.path.lexists(path), path)
         os.remove(note)
