@@ -147,6 +147,8 @@ TEST(Library, LoadsFindsAndReleases) {
 
 TEST(UserDataFolder, IsMadeUnderLocalAppDataAndRefusesNamesThatArePaths) {
   // The folder the system names, not %LOCALAPPDATA%, which any process may have changed.
+  wchar_t saved[MAX_PATH] = L"";
+  const bool had = GetEnvironmentVariableW(L"LOCALAPPDATA", saved, MAX_PATH) > 0;
   SetEnvironmentVariableW(L"LOCALAPPDATA", L"C:\\elsewhere");
   wchar_t* known = nullptr;
   ASSERT_EQ(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &known), S_OK);
@@ -161,6 +163,7 @@ TEST(UserDataFolder, IsMadeUnderLocalAppDataAndRefusesNamesThatArePaths) {
   EXPECT_EQ(toWide(toolkit::userDataFolder(fromWide(L"二维码 测试数据").view()).view()), expected)
       << "an existing folder is taken as it is";
   RemoveDirectoryW(expected.c_str());
+  SetEnvironmentVariableW(L"LOCALAPPDATA", had ? saved : nullptr);
 
   for (const char* name : {"", ".", "..", "a\\b", "a/b", "C:x"}) {
     SCOPED_TRACE(name);
