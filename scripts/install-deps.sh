@@ -13,6 +13,7 @@ PACKAGES="
   fonts-noto-cjk fonts-arphic-uming
   desktop-file-utils appstream
   g++-mingw-w64-x86-64-posix wine wine64 locales fonts-wine xclip
+  nsis unzip lintian dpkg-dev
 "
 
 SUDO=""

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Checks the formatting of every tracked source file, then builds everything and runs every
 # test: once in an optimised build with warnings as errors, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer; then runs each fuzz target briefly; last the Windows edition,
-# cross-built with mingw-w64, its tests under Wine. Each stage is a preset of CMakePresets.json.
+# UndefinedBehaviorSanitizer; then runs each fuzz target briefly; then the Windows edition,
+# cross-built with mingw-w64, its tests under Wine; last the release packages into dist/.
+# Each stage is a preset of CMakePresets.json.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -35,3 +36,7 @@ echo "== Windows build =="
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j"$jobs"
 ctest --preset windows -j"$jobs"
+
+echo "== release packages =="
+# What the stages above built and tested, collected into dist/.
+scripts/release.sh

@@ -46,6 +46,12 @@ Path directoryOf(const Path& file);
 Path programPath();
 // Makes `directory` the current directory (the empty path: the root); false when that fails.
 bool setCurrentDirectory(const Path& directory);
+// The folder for this user's files of the program called `name` (a plain file name), for what
+// cannot go beside the program: on Linux $XDG_DATA_HOME/name, or ~/.local/share/name when that
+// variable is unset or not an absolute path; on Windows %LOCALAPPDATA%\name. It is made, with
+// any missing parent (new ones private to the user on Linux), on each call. Empty when there
+// is no such folder, it cannot be made, or (Windows) its path does not survive the code page.
+Path userDataFolder(std::string_view name);
 // The whole content of a file; empty when it is missing, unreadable, empty, not a regular file
 // (a pipe or device is not waited on) or larger than anything the picture box could show
 // (256 MiB).

@@ -3,6 +3,7 @@
 and metadata that point desktops at them.
 
   install_test.py --cmake P --build-dir D --desktop-id ID --window-class C --icon-sizes "16;24;…"
+                  --version X.Y.Z
 """
 import argparse
 import os
@@ -17,8 +18,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import desktop_entry  # noqa: E402
 
-PROGRAM_FOLDER = "opt/qrgen"
+PROGRAM_FOLDER = "libexec/qrgen"
 PROGRAM_FILES = ("qrgen", "QRCodeWin32.dll", "qrgen-webview.so")
+# Besides the program folder and the desktop files: the program where shells look for it, its
+# manual page, and the licence and changelog as Debian keeps them.
+OTHER_FILES = ("bin/qrgen", "share/man/man1/qrgen.1.gz", "share/doc/qrgen/copyright",
+               "share/doc/qrgen/changelog.gz")
 
 
 class Build:
@@ -28,6 +33,7 @@ class Build:
     desktop_id = None
     window_class = None
     icon_sizes = ()
+    version = None
 
 
 def install(prefix, destdir=None, cwd=None):
@@ -54,7 +60,8 @@ def expected_files():
     metainfo = f"share/metainfo/{Build.desktop_id}.metainfo.xml"
     icons = {f"share/icons/hicolor/{size}x{size}/apps/{Build.desktop_id}.png"
              for size in Build.icon_sizes}
-    return {f"{PROGRAM_FOLDER}/{name}" for name in PROGRAM_FILES} | {entry, metainfo} | icons
+    return ({f"{PROGRAM_FOLDER}/{name}" for name in PROGRAM_FILES} | {entry, metainfo} | icons
+            | set(OTHER_FILES))
 
 
 class InstallTest(unittest.TestCase):
@@ -83,6 +90,9 @@ class InstallTest(unittest.TestCase):
                 self.assertEqual(files_under(root), expected_files(),
                                  "exactly the program, its libraries and the desktop files")
                 self.assertTrue(os.access(os.path.join(root, PROGRAM_FOLDER, "qrgen"), os.X_OK))
+                # A relative link: it holds wherever the staged tree is put.
+                self.assertEqual(os.readlink(os.path.join(root, "bin/qrgen")),
+                                 f"../{PROGRAM_FOLDER}/qrgen")
 
                 entry_path = os.path.join(root, "share/applications",
                                           f"{Build.desktop_id}.desktop")
@@ -131,7 +141,7 @@ class InstallTest(unittest.TestCase):
         for tag in ("name", "summary"):
             translated = [e.text for e in component.findall(tag) if e.get(language) == "zh-CN"]
             self.assertEqual(len(translated), 1, tag)
-        self.assertEqual(component.find("releases/release").get("version"), "1.0")
+        self.assertEqual(component.find("releases/release").get("version"), Build.version)
 
 
 def main():
@@ -141,12 +151,14 @@ def main():
     parser.add_argument("--desktop-id", required=True)
     parser.add_argument("--window-class", required=True)
     parser.add_argument("--icon-sizes", required=True)
+    parser.add_argument("--version", required=True)
     args, rest = parser.parse_known_args()
     Build.cmake = args.cmake
     Build.directory = os.path.abspath(args.build_dir)
     Build.desktop_id = args.desktop_id
     Build.window_class = args.window_class
     Build.icon_sizes = tuple(int(size) for size in args.icon_sizes.split(";"))
+    Build.version = args.version
     unittest.main(argv=[sys.argv[0], "-v", *rest])
 
 

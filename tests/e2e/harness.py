@@ -312,7 +312,8 @@ class Program:
 
     name: the program directory's own name. files: name -> bytes, put beside the program
     before it starts. user: (uid, gid) to run it as (see unprivileged_user); everything it
-    needs is then readable by that user, and the program directory is that user's."""
+    needs is then readable by that user, and the program directory (unless installed) is that
+    user's."""
 
     def __init__(self, display, library, env=None, name="program", files=None, user=None,
                  installed=None):
@@ -344,7 +345,9 @@ class Program:
             if self.user:
                 os.chown(runtime, *self.user)
                 os.chmod(runtime, 0o700)
-                os.chown(self.directory, *self.user)
+                # An installed program's folder stays whose it is.
+                if not self.installed:
+                    os.chown(self.directory, *self.user)
             self.binary = os.path.join(self.directory, "qrgen")
             if not self.installed:
                 copy_program(self.directory)

@@ -49,7 +49,7 @@ class InstalledProgramTest(DisplayCase):
         encoder = self.need_encoder()
         prefix, entry = self.install()
         command = desktop_entry.exec_arguments(entry["Exec"])
-        folder = os.path.join(prefix, "opt", "qrgen")
+        folder = os.path.join(prefix, "libexec", "qrgen")
         self.assertEqual(command, [os.path.join(folder, "qrgen")])
 
         with Program(self.display, encoder, installed=folder) as program:

@@ -3,6 +3,7 @@
 to, and an a.bmp that another process replaced before the program read it back."""
 import os
 import sys
+import tempfile
 import unittest
 
 import harness
@@ -33,38 +34,64 @@ def shows_wide_band(area):
 
 class FaultsTest(DisplayCase):
 
-    def test_unwritable_program_directory_leaves_the_box_empty_and_the_program_working(self):
+    def test_unwritable_program_directory_sends_the_picture_to_the_users_folder(self):
         encoder = self.need_encoder()
         try:
             user = harness.unprivileged_user()
         except LookupError:
             self.skipTest("the tests run as root, and there is no account 'nobody' to run the "
                           "program as, for whom permissions count")
-        with Program(self.display, encoder, user=user) as program:
+        data = tempfile.TemporaryDirectory(prefix="qrgen-e2e-data-")
+        self.addCleanup(data.cleanup)
+        os.chmod(data.name, 0o755)
+        if user:
+            os.chown(data.name, *user)
+        own = os.path.join(data.name, "qrgen", "a.bmp")
+
+        def identity(path):
+            info = os.stat(path)
+            return info.st_ino, info.st_mtime_ns
+
+        def wait_own(previous=None):
+            def written():
+                try:
+                    return previous is None or identity(own) != previous
+                except FileNotFoundError:
+                    return False
+            harness.wait_for(written, "a.bmp in the user's folder")
+
+        with Program(self.display, encoder, user=user,
+                     env={"XDG_DATA_HOME": data.name}) as program:
             os.chmod(program.directory, 0o555)
             before = program.listing()
             program.main_window()
             program.type_into_text_box("只读目录")
             program.generate()
-            program.sync()
-            self.shown_picture(program, empty, "the picture box to stay empty")
+            wait_own()
+            self.assertEqual(harness.decode(own), ["只读目录".encode("utf-8")])
+            self.shown_picture(program, shows_symbol)
             self.assertEqual(program.listing(), before, "no a.bmp and no temporary file")
 
+            # Writable again: beside the program, as ever.
             os.chmod(program.directory, 0o755)
+            first_own = identity(own)
             program.generate()
             picture = program.wait_picture()
             self.assertEqual(harness.decode(picture), ["只读目录".encode("utf-8")])
             self.shown_picture(program, shows_symbol)
+            self.assertEqual(identity(own), first_own)
             with open(picture, "rb") as file:
                 written = file.read()
 
-            # Unwritable again: the symbol on screen goes, the one on disk stays.
+            # Unwritable once more: the new symbol goes to the user's folder again, and the
+            # one beside the program stays as it was.
             os.chmod(program.directory, 0o555)
             self.display.click(program.window, *harness.TEXT_BOX)
             self.display.key("ctrl+a")
             program.type("第二次")
             program.generate()
-            self.shown_picture(program, empty, "the picture box to be emptied")
+            wait_own(first_own)
+            self.assertEqual(harness.decode(own), ["第二次".encode("utf-8")])
             self.assertEqual(program.listing(), sorted(before + ["a.bmp"]))
             with open(picture, "rb") as file:
                 self.assertEqual(file.read(), written)

@@ -14,6 +14,8 @@
 //   huge-header  a BMP header claiming 30000 x 30000 pixels, and no rows
 //   huge         a whole 1-bit BMP of 16384 x 4096 pixels (8 MiB)
 //   fifo         a named pipe that nobody writes to
+// QRGEN_FAKE_READ_ONLY names a folder whose files every call fails to write, as a folder the
+// user may not write would, whoever runs the tests.
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -199,6 +201,9 @@ EXPORT int QRSaveAsBMP(const char* path) {
   record("QRSaveAsBMP %s", path ? path : "null");
   const std::string mode = saveMode();
   if (mode == "fail" || !path) return 0;
+  if (const char* readOnly = std::getenv("QRGEN_FAKE_READ_ONLY");
+      readOnly && *readOnly && std::string_view(path).starts_with(std::string(readOnly) + "/"))
+    return 0;
   if (mode == "picture") return writeFile(path, blackPicture());
   if (mode == "fifo") {
     unlink(path);

@@ -12,8 +12,12 @@
 #include <QScreen>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
+#include "toolkit/qt/controls.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -270,6 +274,54 @@ TEST_F(MainWindowTest, FailedSaveLeavesThePictureBoxEmptyNotStale) {
   const std::string path = std::string(shell::programDirectory().c_str()) + "/a.bmp";
   EXPECT_EQ(toolkit::readWholeFile(toolkit::Path::of(path)).size(), 54u + 500 * 500 * 3)
       << "the file on disk stays";
+}
+
+// The picture goes beside the program where it can, else into the user's folder; the box
+// shows, and copy, drag and the folder name, the file that was written.
+TEST_F(MainWindowTest, PictureGoesToTheUsersFolderWhileTheProgramsTakesNoFile) {
+  const std::string beside = std::string(shell::programDirectory().c_str()) + "/a.bmp";
+  char pattern[] = "/tmp/qrgen-user-data-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string data = pattern;
+  const std::string own = data + "/share/qrgen/a.bmp";
+  const std::string notAFolder = data + "/file";
+  std::ofstream(notAFolder) << "x";
+  auto* box = static_cast<toolkit::PictureBox*>(control(self, 图片框1));
+  struct Case {
+    const char* name;
+    bool programFolderWritable;
+    std::string dataHome;
+    std::vector<std::string> saves;  // the paths QRSaveAsBMP got, in order
+    std::string shown;               // the file the box shows; "" for none
+  };
+  const Case cases[] = {
+      {"program folder read-only", false, data + "/share", {beside, own}, own},
+      {"program folder writable again", true, data + "/share", {beside}, beside},
+      {"read-only once more", false, data + "/share", {beside, own}, own},
+      {"no user folder to be made", false, notAFolder, {beside}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearEncoderCalls();
+    setenv("XDG_DATA_HOME", c.dataHome.c_str(), 1);
+    if (c.programFolderWritable)
+      unsetenv("QRGEN_FAKE_READ_ONLY");
+    else
+      setenv("QRGEN_FAKE_READ_ONLY", shell::programDirectory().c_str(), 1);
+    QTest::mouseClick(control(self, 按钮1), Qt::LeftButton);
+
+    std::vector<std::string> saves;
+    for (const std::string& call : encoderCalls())
+      if (call.starts_with("QRSaveAsBMP ")) saves.push_back(call.substr(12));
+    EXPECT_EQ(saves, c.saves);
+    EXPECT_EQ(toolkit::hasPicture(self, 图片框1), !c.shown.empty());
+    if (!c.shown.empty()) {
+      EXPECT_EQ(box->source().toStdString(), c.shown);
+    }
+  }
+  unsetenv("QRGEN_FAKE_READ_ONLY");
+  unsetenv("XDG_DATA_HOME");
+  std::filesystem::remove_all(data);
 }
 
 TEST_F(MainWindowTest, EscFromAnyControlClosesTheWindow) {

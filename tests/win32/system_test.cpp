@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The Windows backend's system services: whole files, the program's path, the current
-// directory and run-time libraries. Paths are code-page bytes, as the program holds them.
+// directory, the user's data folder and run-time libraries. Paths are code-page bytes, as the
+// program holds them.
 #include <windows.h>
+// After windows.h, which these need.
+#include <knownfolders.h>
+#include <objbase.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
@@ -139,3 +144,29 @@ TEST(Library, LoadsFindsAndReleases) {
 }
 
 }  // namespace
+
+TEST(UserDataFolder, IsMadeUnderLocalAppDataAndRefusesNamesThatArePaths) {
+  // The folder the system names, not %LOCALAPPDATA%, which any process may have changed.
+  wchar_t saved[MAX_PATH] = L"";
+  const bool had = GetEnvironmentVariableW(L"LOCALAPPDATA", saved, MAX_PATH) > 0;
+  SetEnvironmentVariableW(L"LOCALAPPDATA", L"C:\\elsewhere");
+  wchar_t* known = nullptr;
+  ASSERT_EQ(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &known), S_OK);
+  const std::wstring expected = std::wstring(known) + L"\\二维码 测试数据";
+  CoTaskMemFree(known);
+  RemoveDirectoryW(expected.c_str());
+
+  const toolkit::Path folder = toolkit::userDataFolder(fromWide(L"二维码 测试数据").view());
+  EXPECT_EQ(toWide(folder.view()), expected);
+  const DWORD attributes = GetFileAttributesW(expected.c_str());
+  EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
+  EXPECT_EQ(toWide(toolkit::userDataFolder(fromWide(L"二维码 测试数据").view()).view()), expected)
+      << "an existing folder is taken as it is";
+  RemoveDirectoryW(expected.c_str());
+  SetEnvironmentVariableW(L"LOCALAPPDATA", had ? saved : nullptr);
+
+  for (const char* name : {"", ".", "..", "a\\b", "a/b", "C:x"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(toolkit::userDataFolder(name).empty());
+  }
+}

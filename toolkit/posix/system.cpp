@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The system services on POSIX (Linux): paths are native bytes joined with '/'.
 //  [X] Program path from /proc/self/exe; directory cut at the last '/'.
+//  [X] The user's data folder under $XDG_DATA_HOME or ~/.local/share, made 0700 if missing.
 //  [X] Whole files read without blocking on a pipe or device, at most 256 MiB.
 //  [X] Files replaced through a new file beside them, fsync and rename.
 //  [X] Libraries through dlopen (symbols bound at once), a file cut short refused first.
@@ -11,12 +12,14 @@
 #include <elf.h>
 #include <fcntl.h>
 #include <link.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -85,6 +88,55 @@ Path programPath() {
 bool setCurrentDirectory(const Path& directory) {
   const char root[] = {kSeparator, '\0'};
   return chdir(directory.empty() ? root : directory.c_str()) == 0;
+}
+
+namespace {
+
+// Makes the folder `path` (absolute) with its missing parents; what it makes is for this user
+// alone, as a data folder should be. True when `path` is a folder afterwards.
+bool makeFolders(const qr::Text& path) {
+  const std::string_view whole = path.view();
+  for (std::size_t end = whole.find(kSeparator, 1);; end = whole.find(kSeparator, end + 1)) {
+    const qr::Text part = qr::Text::copy(whole.substr(0, end));
+    if (mkdir(part.c_str(), 0700) != 0) {
+      struct stat info {};
+      if (errno != EEXIST || stat(part.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+    }
+    if (end == std::string_view::npos) return true;
+  }
+}
+
+// The home folder: $HOME, else the account's; null when neither is an absolute path.
+const char* homeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == kSeparator) return home;
+  const passwd* account = getpwuid(getuid());
+  if (account && account->pw_dir && account->pw_dir[0] == kSeparator) return account->pw_dir;
+  return nullptr;
+}
+
+}  // namespace
+
+Path userDataFolder(std::string_view name) {
+  if (name.empty() || name == "." || name == ".." ||
+      name.find(kSeparator) != std::string_view::npos)
+    return {};
+  // A relative XDG_DATA_HOME is invalid and stands for the default.
+  const char* data = std::getenv("XDG_DATA_HOME");
+  qr::Text base;
+  if (data && data[0] == kSeparator) {
+    base = qr::Text::copy(data);
+  } else {
+    const char* home = homeFolder();
+    if (!home) return {};
+    base = qr::join({home, "/.local/share"});
+  }
+  std::string_view trimmed = base.view();
+  while (trimmed.size() > 1 && trimmed.back() == kSeparator) trimmed.remove_suffix(1);
+  if (trimmed == "/") trimmed = "";
+  const qr::Text folder = qr::join({trimmed, "/", name});
+  if (!makeFolders(folder)) return {};
+  return Path::of(folder.view());
 }
 
 qr::ByteSet readWholeFile(const Path& file) {

@@ -4,6 +4,7 @@
 //  [X] Program path from GetModuleFileNameW, however long; directory cut at the last '\',
 //      stepping over double-byte characters (a trail byte may be 0x5C).
 //  [X] SetCurrentDirectoryW; a drive alone ("C:") is its root.
+//  [X] The user's data folder under the known folder LocalAppData, made if missing.
 //  [X] Whole files through CreateFileW with share-read (others may read, not write), disk
 //      files only, at most 256 MiB.
 //  [X] Libraries through LoadLibraryW (no error box for a broken file), GetProcAddress and
@@ -13,6 +14,10 @@
 #include "toolkit/system.h"
 
 #include <windows.h>
+// After windows.h, which these need.
+#include <knownfolders.h>
+#include <objbase.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <string>
@@ -74,6 +79,29 @@ bool setCurrentDirectory(const Path& directory) {
   // A drive alone ("C:") names that drive's current directory; its root is meant.
   if (wide.size() == 2 && wide[1] == L':') wide += L'\\';
   return !wide.empty() && SetCurrentDirectoryW(wide.c_str()) != 0;
+}
+
+Path userDataFolder(std::string_view name) {
+  if (name.empty() || name == "." || name == ".." ||
+      name.find_first_of("\\/:") != std::string_view::npos)
+    return {};
+  PWSTR known = nullptr;
+  const HRESULT found =
+      SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_CREATE, nullptr, &known);
+  std::wstring folder = SUCCEEDED(found) && known ? known : L"";
+  CoTaskMemFree(known);
+  if (folder.empty()) return {};
+  if (folder.back() != L'\\') folder += L'\\';
+  folder += win32::toWide(name);
+  if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+    return {};
+  const DWORD attributes = GetFileAttributesW(folder.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
+  // Paths travel as code-page text: a folder whose name the code page cannot spell would be
+  // another folder by the time it is used.
+  qr::Text text = win32::fromWide(folder);
+  if (win32::toWide(text.view()) != folder) return {};
+  return Path::of(text.view());
 }
 
 qr::ByteSet readWholeFile(const Path& file) {

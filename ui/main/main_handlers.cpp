@@ -12,9 +12,26 @@ namespace main_window {
 namespace {
 
 constexpr const char* kPictureFile = "a.bmp";
+// This user's folder of the program, where the picture goes when the program's own folder
+// takes no file.
+constexpr const char* kUserFolderName = "qrgen";
 
 toolkit::Window* window() {
   return shell::liveWindow(MainWindow);
+}
+
+// Has the encoder write the picture and returns where it went, or the empty path when it
+// went nowhere. Beside the program first, where users and their scripts look for it, tried
+// anew on each press; where that folder takes no file (a program installed for all users,
+// a read-only medium), this user's own folder, so that the symbol still shows.
+toolkit::Path savePicture() {
+  toolkit::Path beside = toolkit::joinPath(shell::programDirectory(), kPictureFile);
+  if (encoder::QRSaveAsBMP(beside.c_str())) return beside;
+  const toolkit::Path folder = toolkit::userDataFolder(kUserFolderName);
+  if (folder.empty()) return {};
+  toolkit::Path own = toolkit::joinPath(folder, kPictureFile);
+  if (encoder::QRSaveAsBMP(own.c_str())) return own;
+  return {};
 }
 
 }  // namespace
@@ -53,16 +70,15 @@ void onGenerate() {
   encoder::QRConfigure(version, level, 5);
   encoder::QRAppearance(0.2, 1, 0);
   encoder::QRSetSize(500, 500);
-  int written = 0;
-  {
-    const toolkit::Path path = toolkit::joinPath(shell::programDirectory(), kPictureFile);
-    written = encoder::QRSaveAsBMP(path.c_str());
-  }
+  const toolkit::Path written = savePicture();
   // A file the encoder did not write now would be an older text's symbol:
   // show nothing rather than a picture that is not what was typed.
   qr::ByteSet picture;
-  if (written)
-    picture = toolkit::readWholeFile(toolkit::joinPath(shell::programDirectory(), kPictureFile));
+  if (!written.empty()) {
+    // Copy, drag and the folder act on the file shown.
+    toolkit::setPictureSource(self, 图片框1, written);
+    picture = toolkit::readWholeFile(written);
+  }
   toolkit::setPicture(self, 图片框1, picture);
 }
 
