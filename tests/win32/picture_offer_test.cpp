@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "toolkit/win32/backend.h"
-#include "toolkit/win32/files.h"
 #include "toolkit/win32/picture_reader.h"
+#include "toolkit/win32/system/files.h"
 
 namespace {
 

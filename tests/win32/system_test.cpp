@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "toolkit/system.h"
-#include "toolkit/win32/text.h"
+#include "toolkit/win32/system/text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 //
 // What it realises, and how:
 //  [X] Texts: code-page bytes inside, UTF-16 at every crossing, W functions only; GB18030
-//      (54936) where the system has it, else GBK (936) (toolkit/win32/text.h).
+//      (54936) where the system has it, else GBK (936) (toolkit/win32/system/text.h).
 //  [X] Windows: CreateWindowExW with a fixed frame (caption, system menu, close; minimise where
 //      the definition asks), the definition's outer size, centred on the primary monitor by
 //      integer halving, built hidden; a hidden owner window (never shown) owns windows opened
@@ -30,7 +30,7 @@
 //      the Imaging Component; placed by picture/'s arithmetic; StretchDIBits with HALFTONE
 //      above 16 bits a pixel, COLORONCOLOR below.
 //  [X] MessageBoxW for the fatal error; OleInitialize at start-up, OleUninitialize last.
-//      System services are in toolkit/win32/system.cpp.
+//      System services and the code page are in toolkit/win32/system/.
 //  [X] DPI: system-aware (manifest); places, sizes and fonts scaled by the system DPI.
 //  [X] The web view: the WebBrowser control in the container of toolkit/win32/web_browser.h;
 //      it takes keys first while it has the focus; script errors are not suppressed.

@@ -14,7 +14,7 @@
 #include "toolkit/win32/edit_limit.h"
 #include "toolkit/win32/geometry.h"
 #include "toolkit/win32/picture_reader.h"
-#include "toolkit/win32/text.h"
+#include "toolkit/win32/system/text.h"
 
 namespace toolkit {
 namespace win32 {

@@ -28,8 +28,8 @@
 #include "toolkit/system.h"
 #include "toolkit/win32/backend.h"
 #include "toolkit/win32/com.h"
-#include "toolkit/win32/files.h"
-#include "toolkit/win32/text.h"
+#include "toolkit/win32/system/files.h"
+#include "toolkit/win32/system/text.h"
 
 namespace toolkit {
 namespace win32 {

@@ -8,7 +8,7 @@
 
 #include "toolkit/win32/backend.h"
 #include "toolkit/win32/geometry.h"
-#include "toolkit/win32/text.h"
+#include "toolkit/win32/system/text.h"
 
 namespace toolkit {
 namespace win32 {

@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <string>
 
-#include "toolkit/win32/files.h"
-#include "toolkit/win32/text.h"
+#include "toolkit/win32/system/files.h"
+#include "toolkit/win32/system/text.h"
 
 namespace toolkit {
 namespace {
