@@ -153,8 +153,7 @@ HGLOBAL globalOf(const std::vector<std::uint8_t>& bytes) {
 // same folder may have written its own symbol since.
 bool sourceHoldsPicture(const Control& box) {
   if (box.sourceBytes.empty()) return false;
-  HANDLE file = CreateFileW(box.source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = openForReading(box.source);
   if (file == INVALID_HANDLE_VALUE) return false;
   LARGE_INTEGER size{};
   bool same =
