@@ -6,8 +6,9 @@
 //  [X] SetCurrentDirectoryW; a drive alone ("C:") is its root.
 //  [X] Whole files through CreateFileW sharing reading and deleting (others may read, replace
 //      or delete the file meanwhile, not write into it), disk files only, at most 256 MiB.
-//  [X] Libraries through LoadLibraryW (no error box for a broken file), GetProcAddress and
-//      FreeLibrary.
+//  [X] Libraries through LoadLibraryExW searching the program's folder and the system folder
+//      only (never the current directory or PATH), with no error box for a broken file (the
+//      thread's error mode); GetProcAddress and FreeLibrary.
 //  [X] Files replaced through a new file of a short name beside them, flushed, then MoveFileExW
 //      over them.
 //  [X] The end of the process through ExitProcess.
@@ -176,10 +177,17 @@ WriteResult replaceFile(const Path& file, std::span<const std::uint8_t> bytes) {
 
 LibraryHandle loadLibrary(const Path& path) {
   if (path.empty()) return nullptr;
-  // A broken library file must not put up the system's error box.
-  const UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  HMODULE module = LoadLibraryW(nativePath(path).c_str());
-  SetErrorMode(previous);
+  // A broken library file must not put up the system's error box; the mode is this thread's
+  // alone, so nothing else of the process is changed meanwhile.
+  DWORD previous = 0;
+  const bool modeSet =
+      SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previous) != 0;
+  // The program's folder and the system's only: a file of the same name that someone left in
+  // the current directory or a folder on PATH is never loaded.
+  HMODULE module =
+      LoadLibraryExW(nativePath(path).c_str(), nullptr,
+                     LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (modeSet) SetThreadErrorMode(previous, nullptr);
   return reinterpret_cast<LibraryHandle>(module);
 }
 
