@@ -207,11 +207,13 @@ class PictureData : public IDataObject {
   HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC** out) override {
     if (direction != DATADIR_GET) return E_NOTIMPL;
-    std::vector<FORMATETC> list;
-    for (const ClipFormat& format : formats_)
-      list.push_back(
-          {static_cast<CLIPFORMAT>(format.format), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL});
-    return SHCreateStdEnumFmtEtc(static_cast<UINT>(list.size()), list.data(), out);
+    return guarded([this, out] {
+      std::vector<FORMATETC> list;
+      for (const ClipFormat& format : formats_)
+        list.push_back(
+            {static_cast<CLIPFORMAT>(format.format), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL});
+      return SHCreateStdEnumFmtEtc(static_cast<UINT>(list.size()), list.data(), out);
+    });
   }
   HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
     return OLE_E_ADVISENOTSUPPORTED;
