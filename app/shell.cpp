@@ -115,7 +115,9 @@ bool LoadWindow(const toolkit::WindowDef& definition, const toolkit::WindowDef* 
   entry->loop = &loop;
   toolkit::Window* previous = state.currentModal;
   state.currentModal = window;
-  while (state.currentModal) loop.run();
+  // A quit request ends the wait too: the program is ending, and the loop beneath takes it.
+  while (state.currentModal && loop.run()) {
+  }
   state.currentModal = previous;
   return true;
 }

@@ -30,6 +30,10 @@ void fatal(const char* message) {
 void* allocate(std::size_t size) {
   if (size == 0) size = 1;
   if (void* block = std::malloc(size)) return block;
+  fatalOutOfMemory(size);
+}
+
+void fatalOutOfMemory(std::size_t size) {
   // The message is built without the heap: the heap is what just failed.
   char message[96];
   std::snprintf(message, sizeof message, "分配 %zu 字节内存失败!", size);

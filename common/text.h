@@ -25,6 +25,9 @@ void setFatalHandler(FatalHandler handler);
 // Allocates `size` bytes (at least one). Never returns null: a failure reaches
 // the fatal handler with "分配 N 字节内存失败!" and does not come back.
 void* allocate(std::size_t size);
+// Hands "分配 N 字节内存失败!" for `size` bytes to the fatal handler, without
+// taking memory: for an allocation of other means that failed.
+[[noreturn]] void fatalOutOfMemory(std::size_t size);
 
 struct FreeBlock {
   void operator()(void* block) const noexcept;

@@ -10,7 +10,9 @@
  * says why (the values are listed with each function); after success errno is unspecified.
  * On Windows errno is that of msvcrt.dll, the C runtime the library links, with the values of
  * its <errno.h> (EMSGSIZE is 115 there); a caller on another C runtime does not see it. After
- * a failed file operation GetLastError() gives the Win32 error behind the errno value as well.
+ * a failed file operation GetLastError() gives the Win32 error behind the errno value as well:
+ * setting it is the last thing the function does. No C++ exception leaves the library: running
+ * out of memory anywhere inside gives ENOMEM, anything unforeseen EIO.
  *
  * Thread safety: the library keeps one process-wide state and takes no locks. Call it from one
  * thread at a time; concurrent calls from several threads are undefined behaviour.
@@ -25,10 +27,13 @@
  *
  * What a symbol holds: a message of ASCII bytes (all below 0x80) is encoded as it is, without an
  * ECI designator. Any other message is converted from GB18030 to UTF-8 and follows an ECI 26
- * (UTF-8) designator, which readers need to show Chinese text correctly; bytes that are not
- * valid GB18030 are carried over unchanged into the UTF-8 bytes, never dropped. On Windows
- * without the GB18030 code page (54936; Wine lacks it) GBK (936) stands in, and GB18030's
- * four-byte sequences are then carried over as such bytes.
+ * (UTF-8) designator, which readers need to show Chinese text correctly. A byte that starts no
+ * valid GB18030 sequence becomes the replacement character U+FFFD (3 bytes in the symbol) and
+ * conversion resumes right after it: the symbol holds well-formed UTF-8 whatever the message,
+ * every invalid byte leaves a visible mark, and QRSetMessage still takes the message (a message
+ * near the capacity may then need a larger version, or no longer fit: EMSGSIZE). On Windows
+ * without the GB18030 code page (54936; Wine lacks it) GBK (936) stands in; GB18030's four-byte
+ * sequences are then invalid: each of their lead bytes becomes U+FFFD, their digits stay.
  *
  * Encoding: the data is split into numeric, alphanumeric and byte segments so that it takes the
  * fewest bits for each range of versions that share character-count widths (1-9, 10-26, 27-40),

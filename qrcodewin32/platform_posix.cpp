@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "qrcodewin32/write_all.h"
+
 namespace qrcodewin32 {
 namespace {
 
@@ -43,9 +45,9 @@ class Gb18030ToUtf8 {
       const std::size_t result = iconv(handle_, &in, &inLeft, &out, &outLeft);
       output.append(buffer, static_cast<std::size_t>(out - buffer));
       if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-      // An invalid or truncated sequence starts at `in`: its first byte goes through as it is
-      // and conversion resumes right after it.
-      output.push_back(*in);
+      // An invalid or truncated sequence starts at `in`: its first byte stands as U+FFFD and
+      // conversion resumes right after it.
+      output += kReplacementUtf8;
       ++in;
       --inLeft;
       iconv(handle_, nullptr, nullptr, nullptr, nullptr);
@@ -71,17 +73,20 @@ std::string temporaryTemplate(std::string_view path) {
   return directory + "/.QRCodeWin32-XXXXXX";
 }
 
-int writeAll(int descriptor, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes = bytes.subspan(static_cast<std::size_t>(written));
-  }
-  return 0;
+int writeWhole(int descriptor, std::span<const std::uint8_t> bytes) {
+  return writeAll(bytes, std::size_t{1} << 30, EIO,
+                  [descriptor](const std::uint8_t* data, std::size_t size, std::size_t& written) {
+                    ssize_t put = 0;
+                    do {
+                      put = ::write(descriptor, data, size);
+                    } while (put < 0 && errno == EINTR);
+                    written = put < 0 ? 0 : static_cast<std::size_t>(put);
+                    return put < 0 ? errno : 0;
+                  });
 }
+
+// Why the last replaceFile() failed: the library has one state anyway.
+int replaceError = 0;
 
 mode_t permissionsFor(const char* path) {
   struct stat old;
@@ -113,18 +118,28 @@ mode_t currentUmask() {
 }
 
 int replaceFile(const char* path, std::span<const std::uint8_t> bytes) {
+  replaceError = EINVAL;
   if (path == nullptr || *path == '\0') return EINVAL;
   std::string temporary = temporaryTemplate(path);
   const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (descriptor < 0) return errno;
+  if (descriptor < 0) return replaceError = errno;
 
-  int error = writeAll(descriptor, bytes);
+  int error = writeWhole(descriptor, bytes);
   if (error == 0 && ::fchmod(descriptor, permissionsFor(path)) != 0) error = errno;
   // Linux closes the descriptor even when close() is interrupted.
   if (::close(descriptor) != 0 && errno != EINTR && error == 0) error = errno;
   if (error == 0 && ::rename(temporary.c_str(), path) != 0) error = errno;
   if (error != 0) ::unlink(temporary.c_str());
+  replaceError = error;
   return error;
+}
+
+unsigned long lastReplaceError() noexcept {
+  return static_cast<unsigned long>(replaceError);
+}
+
+void reportFailure(int error, unsigned long) noexcept {
+  errno = error;
 }
 
 }  // namespace qrcodewin32

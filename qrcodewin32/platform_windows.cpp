@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The library's platform pieces on Windows: the Win32 code page functions and MoveFileExW.
+// The conversion's rules are utf16_conversion.h's; the calls here are what is Windows.
 #include "qrcodewin32/platform.h"
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <string>
+
+#include "qrcodewin32/utf16_conversion.h"
+#include "qrcodewin32/write_all.h"
 
 namespace qrcodewin32 {
 namespace {
@@ -18,20 +22,11 @@ UINT codePage() {
   return page;
 }
 
-// Length of the GB18030 sequence that starts `bytes`: 1 for ASCII and for a byte no sequence
-// starts with, 2 or 4 otherwise, as far as the lead and following bytes tell. Validity of the
-// whole sequence is the converter's to judge.
-std::size_t sequenceLength(std::size_t left, const unsigned char* bytes) {
-  const unsigned char lead = bytes[0];
-  if (lead < 0x81 || lead == 0xFF || left < 2) return 1;
-  if (bytes[1] >= 0x30 && bytes[1] <= 0x39) return left >= 4 ? 4 : 1;
-  return 2;
-}
-
 // Converts `input` from the code page, refusing invalid sequences; false when it cannot.
 bool toWide(std::string_view input, std::wstring& output) {
   output.clear();
   if (input.empty()) return true;
+  if (input.size() > INT_MAX) return false;
   const int inputLength = static_cast<int>(input.size());
   const int length =
       MultiByteToWideChar(codePage(), MB_ERR_INVALID_CHARS, input.data(), inputLength, nullptr, 0);
@@ -41,16 +36,12 @@ bool toWide(std::string_view input, std::wstring& output) {
                              output.data(), length) == length;
 }
 
-void appendUtf8(std::wstring_view wide, std::string& output) {
-  if (wide.empty()) return;
-  const int wideLength = static_cast<int>(wide.size());
-  const int length =
-      WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-  if (length <= 0) return;  // only unpaired surrogates fail, and the code page gives none
-  const std::size_t at = output.size();
-  output.resize(at + static_cast<std::size_t>(length));
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, output.data() + at, length, nullptr,
-                      nullptr);
+// The same for the conversion rules, which speak char16_t: a copy, never an alias.
+bool toUtf16(std::string_view input, std::u16string& output) {
+  std::wstring wide;
+  const bool converted = toWide(input, wide);
+  output.assign(wide.begin(), wide.end());
+  return converted;
 }
 
 // Win32 errors as the errno values the library reports everywhere.
@@ -94,51 +85,39 @@ int win32Errno(DWORD error) {
 }
 
 // Writes all of `bytes`; 0 or the Win32 error.
-DWORD writeAll(HANDLE file, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-    DWORD written = 0;
-    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr)) return GetLastError();
-    bytes = bytes.subspan(written);
-  }
-  return 0;
+DWORD writeWhole(HANDLE file, std::span<const std::uint8_t> bytes) {
+  return writeAll(bytes, DWORD{1} << 30, static_cast<DWORD>(ERROR_WRITE_FAULT),
+                  [file](const std::uint8_t* data, std::size_t size, std::size_t& written) {
+                    DWORD put = 0;
+                    const BOOL done =
+                        WriteFile(file, data, static_cast<DWORD>(size), &put, nullptr);
+                    written = put;
+                    return done ? DWORD{0} : GetLastError();
+                  });
+}
+
+// Why the last replaceFile() failed, for reportFailure(): the library has one state anyway.
+DWORD replaceError = 0;
+
+int failReplace(DWORD error, int errnoValue) {
+  replaceError = error;
+  return errnoValue;
 }
 
 }  // namespace
 
 std::string codePageToUtf8(std::string_view message) {
-  std::string output;
-  output.reserve(message.size() * 2);
-  std::wstring wide;
-  // The whole message at once when it is valid, which is nearly always.
-  if (toWide(message, wide)) {
-    appendUtf8(wide, output);
-    return output;
-  }
-  // Otherwise a sequence at a time; one that does not convert gives its first byte raw.
-  const auto* bytes = reinterpret_cast<const unsigned char*>(message.data());
-  for (std::size_t at = 0; at < message.size();) {
-    const std::size_t length = sequenceLength(message.size() - at, bytes + at);
-    if (bytes[at] < 0x80) {
-      output.push_back(message[at]);
-      ++at;
-    } else if (toWide(message.substr(at, length), wide)) {
-      appendUtf8(wide, output);
-      at += length;
-    } else {
-      output.push_back(message[at]);
-      ++at;
-    }
-  }
-  return output;
+  return codePageToUtf8Through(message, toUtf16);
 }
 
 int replaceFile(const char* path, std::span<const std::uint8_t> bytes) {
-  if (path == nullptr || *path == '\0') return EINVAL;
+  replaceError = 0;
+  if (path == nullptr || *path == '\0') return failReplace(ERROR_INVALID_PARAMETER, EINVAL);
   std::wstring target;
-  if (!toWide(path, target)) return EILSEQ;
+  if (!toWide(path, target)) return failReplace(ERROR_NO_UNICODE_TRANSLATION, EILSEQ);
 
-  // Beside the target, so the move stays within one volume.
+  // Beside the target, so the move stays within one volume; short, so that a target name as
+  // long as the file system allows still leaves room for it.
   const std::size_t separator = target.find_last_of(L"\\/");
   std::wstring directory;
   if (separator != std::wstring::npos)
@@ -161,27 +140,36 @@ int replaceFile(const char* path, std::span<const std::uint8_t> bytes) {
     error = file == INVALID_HANDLE_VALUE ? GetLastError() : 0;
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
   }
-  if (file == INVALID_HANDLE_VALUE) return win32Errno(error);
+  if (file == INVALID_HANDLE_VALUE) return failReplace(error, win32Errno(error));
 
-  error = writeAll(file, bytes);
+  error = writeWhole(file, bytes);
   if (!CloseHandle(file) && error == 0) error = GetLastError();
   if (error != 0) {
     DeleteFileW(temporary.c_str());
-    SetLastError(error);
-    return win32Errno(error);
+    return failReplace(error, win32Errno(error));
   }
   if (!MoveFileExW(temporary.c_str(), target.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     error = GetLastError();
     DeleteFileW(temporary.c_str());
-    SetLastError(error);
     // A folder at the path refuses the move as access denied; say what it is.
     const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-      return EISDIR;
-    return win32Errno(error);
+      return failReplace(error, EISDIR);
+    return failReplace(error, win32Errno(error));
   }
   return 0;
+}
+
+unsigned long lastReplaceError() noexcept {
+  return replaceError;
+}
+
+void reportFailure(int error, unsigned long systemError) noexcept {
+  errno = error;
+  // The C runtime's errno may itself touch the thread's last error: this goes last. A failure
+  // of no system call leaves the last error as it was.
+  if (systemError != 0) SetLastError(static_cast<DWORD>(systemError));
 }
 
 }  // namespace qrcodewin32

@@ -2,7 +2,7 @@
 // System services: paths, the program's own file, the current directory, whole files, run-time
 // library loading and the end of the process. No window system here, so the shell and the
 // encoder calls are tested without a display. Each platform realises this header in a file of
-// its own (toolkit/posix/system.cpp).
+// its own: toolkit/posix/system.cpp on Linux, toolkit/win32/system/system.cpp on Windows.
 #pragma once
 
 #include <cstdint>
@@ -72,8 +72,10 @@ const char* writeFailureText(WriteResult result);
 // Run-time library loading (Windows' LoadLibrary / GetProcAddress / FreeLibrary).
 using LibraryHandle = void*;
 // Loads a shared library: a path with a separator is taken as it is, a bare file name goes
-// through the system's ordinary search. Null when it cannot be loaded; a file at a path that is
-// cut short is refused before the loader maps it.
+// through the system's search for libraries, which on Windows is narrowed to the program's
+// folder and the system folder (never the current directory or PATH, where anyone may leave a
+// file of that name). Null when it cannot be loaded; a file at a path that is cut short is
+// refused before the loader maps it.
 LibraryHandle loadLibrary(const Path& path);
 // The address of an exported function, or null.
 void* findEntryPoint(LibraryHandle library, const char* name);

@@ -3,7 +3,8 @@
 // uses them. Plain C++: no type of a window system or of a platform library appears here.
 // Texts cross it as code-page bytes; each backend converts them to what its platform speaks.
 // Backends: toolkit/qt/ (Qt 6 Widgets and Qt WebEngine; its header toolkit/qt/qt_backend.h
-// lists what it realises). System services are in toolkit/system.h.
+// lists what it realises) and toolkit/win32/ (plain Win32; toolkit/win32/backend.h lists what it
+// realises). System services are in toolkit/system.h.
 #pragma once
 
 #include <cstdint>
@@ -41,14 +42,17 @@ void quit(int code);
 // Handles the events already waiting, then returns.
 void processWaitingEvents();
 
-// A nested loop that runs until end() is called; dispatches all windows' events.
+// A nested loop that dispatches all windows' events until end() is called or a quit request
+// arrives; the quit request stays for the loops beneath it.
 class ModalLoop {
  public:
   ModalLoop();
   ~ModalLoop();
   ModalLoop(const ModalLoop&) = delete;
   ModalLoop& operator=(const ModalLoop&) = delete;
-  void run();
+  // True when end() ended it; false when a quit request did, and then a caller that runs it
+  // again gets false at once: it must give up waiting instead.
+  bool run();
   void end();
 
  private:

@@ -3,7 +3,9 @@
 
 Figures (median of the runs, with min .. max):
   mapped   exec until the server maps MainWindow (the first MapNotify of a window of the
-           program's process with the main title, read from X events, not by polling)
+           program's process with the main title, read from X events, not by polling); beside
+           it the same for a bare Win32 program with one window, an edit box and a button (the
+           floor of this Wine), run alternately with the program, and the ratio of the medians
   press    the click on "生成" (XTest, its release reaching the server) until the picture box
            area shows the new picture and stays still for 150 ms; a fresh program each run, so
            the press also loads the library
@@ -14,14 +16,17 @@ Figures (median of the runs, with min .. max):
              Linux:   the program's process and every process it started (its web engine)
 
   windows_bench.py --program qrgen.exe --encoder QRCodeWin32.dll --probe win_probe.exe
-                   --prefix DIR [--linux-program qrgen --linux-encoder QRCodeWin32.dll]
-                   [--runs 10]
+                   --bare bench_bare_window.exe --prefix DIR
+                   [--linux-program qrgen --linux-encoder QRCodeWin32.dll] [--runs 10]
+
+The wine server runs throughout (as in a user's session), so neither program pays its start.
 """
 import argparse
 import importlib.util
 import os
 import shutil
 import statistics
+import subprocess
 import sys
 import tempfile
 import time
@@ -154,6 +159,29 @@ def run_windows(session, probe, directory, figures, measure_press=True):
         watch.close()
 
 
+BARE_TITLE = "bare window"
+
+
+def run_bare(session, probe, program_path, figures):
+    """exec of the bare program until its window is mapped."""
+    watch = xlib.Connection(session.display)
+    try:
+        watch.watch()
+        started = time.monotonic()
+        process = subprocess.Popen([wine.WINE, program_path], env=session.env(),
+                                   cwd=os.path.dirname(program_path), stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   start_new_session=True)
+        try:
+            mapped, _ = first_map(watch, process.pid, BARE_TITLE, started)
+            figures.add("mapped", mapped)
+        finally:
+            wine.stop_group(process)
+            wine.wait_for(lambda: not probe.windows(BARE_TITLE), "the bare window to go")
+    finally:
+        watch.close()
+
+
 def run_linux(display, program_path, root, figures):
     watch = xlib.Connection(display.name)
     try:
@@ -185,6 +213,7 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--encoder", required=True)
     parser.add_argument("--probe", required=True)
+    parser.add_argument("--bare", required=True)
     parser.add_argument("--prefix", required=True)
     parser.add_argument("--linux-program", default=os.path.join(SOURCE, "build", "bin", "qrgen"))
     parser.add_argument("--linux-encoder",
@@ -195,7 +224,7 @@ def main():
     wine.Paths.probe = os.path.abspath(args.probe)
     have_linux = os.path.exists(args.linux_program) and os.path.exists(args.linux_encoder)
 
-    windows, linux_figures = Figures(), Figures()
+    windows, bare, linux_figures = Figures(), Figures(), Figures()
     presses_show = True
     with tempfile.TemporaryDirectory(prefix="qrgen-bench-windows-") as root, \
             wine.Session(prefix=args.prefix) as session, wine.Probe(session) as probe:
@@ -210,11 +239,17 @@ def main():
             shutil.copy2(args.linux_encoder, os.path.join(linux_dir, "QRCodeWin32.dll"))
         linux_program = os.path.join(linux_dir, "qrgen")
 
-        # One uncounted run of each first: both then start from a warm file cache.
+        bare_program = os.path.join(root, "bare", "bare_window.exe")
+        os.mkdir(os.path.dirname(bare_program))
+        shutil.copy2(args.bare, bare_program)
+
+        # One uncounted run of each first: all then start from a warm file cache.
         presses_show = run_windows(session, probe, root, Figures())
+        run_bare(session, probe, bare_program, Figures())
         if have_linux:
             run_linux(display, linux_program, root, Figures())
         for _ in range(args.runs):
+            run_bare(session, probe, bare_program, bare)
             run_windows(session, probe, root, windows, presses_show)
             if have_linux:
                 run_linux(display, linux_program, root, linux_figures)
@@ -227,6 +262,10 @@ def main():
             ("press on 生成 -> picture on screen", "press")]
     for label, key in rows:
         print(f"{label:38}{windows.time(key):>30}{linux_figures.time(key):>30}")
+    print(f"{'bare Win32 window -> mapped':38}{bare.time('mapped'):>30}")
+    if windows.values.get("mapped") and bare.values.get("mapped"):
+        ratio = statistics.median(windows.values["mapped"]) / statistics.median(bare.values["mapped"])
+        print(f"{'  qrgen.exe / bare, medians':38}{ratio:>30.2f}")
     print(f"{'resident: the program':38}{windows.memory('memory'):>30}"
           f"{linux_figures.memory('memory'):>30}")
     print(f"{'  + Wine processes of the prefix':38}{windows.memory('wine'):>30}{'':>30}")

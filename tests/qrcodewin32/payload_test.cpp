@@ -42,14 +42,15 @@ INSTANTIATE_TEST_SUITE_P(
         PayloadCase{"FourByteSequenceOfU0080", "\x81\x30\x81\x30", "\xC2\x80", Eci::Utf8},
         PayloadCase{"Emoji", gb18030("笑😀"), "笑😀", Eci::Utf8},
         PayloadCase{"LineBreaksKept", gb18030("一\r\n二"), "一\r\n二", Eci::Utf8},
-        // Bytes outside GB18030 go through unchanged, and what follows them still converts.
-        PayloadCase{"Byte80Raw", "\x80", "\x80", Eci::Utf8},
-        PayloadCase{"ByteFFRaw", "abc\xFF", "abc\xFF", Eci::Utf8},
-        PayloadCase{"InvalidBetweenCharacters", gb18030("中") + "\xFF" + gb18030("文"), "中\xFF文",
-                    Eci::Utf8},
-        PayloadCase{"BadSecondByte", "\x81\x7F", "\x81\x7F", Eci::Utf8},
-        PayloadCase{"TruncatedAtEnd", "A\xC4", "A\xC4", Eci::Utf8},
-        PayloadCase{"TruncatedFourByteSequence", "\x81\x30x", "\x81\x30x", Eci::Utf8}),
+        // A byte outside GB18030 stands as U+FFFD, so the symbol labelled UTF-8 holds UTF-8,
+        // and what follows it still converts.
+        PayloadCase{"Byte80", "\x80", "\uFFFD", Eci::Utf8},
+        PayloadCase{"ByteFF", "abc\xFF", "abc\uFFFD", Eci::Utf8},
+        PayloadCase{"InvalidBetweenCharacters", gb18030("中") + "\xFF" + gb18030("文"),
+                    "中\uFFFD文", Eci::Utf8},
+        PayloadCase{"BadSecondByte", "\x81\x7F", "\uFFFD\x7F", Eci::Utf8},
+        PayloadCase{"TruncatedAtEnd", "A\xC4", "A\uFFFD", Eci::Utf8},
+        PayloadCase{"TruncatedFourByteSequence", "\x81\x30x", "\uFFFD0x", Eci::Utf8}),
     [](const testing::TestParamInfo<PayloadCase>& info) { return std::string(info.param.name); });
 
 TEST(Payload, RefusesWhatNoSymbolHolds) {

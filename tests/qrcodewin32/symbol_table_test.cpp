@@ -223,8 +223,9 @@ INSTANTIATE_TEST_SUITE_P(
         ContentCase{"Ascii120Bytes", std::string(118, 'x') + "\r\n", std::string(118, 'x') + "\r\n",
                     true, 0},
         ContentCase{"MultiplicationSign", "\xA1\xC1", "×", true, 21},
-        // Bytes outside the code page travel as they are.
-        ContentCase{"InvalidBytesCarried", kInvalidMixed, "中\xFF文\x80", false, 0}),
+        // Bytes outside the code page stand as U+FFFD: what readers find is UTF-8 as the
+        // symbol says, so they read it as text.
+        ContentCase{"InvalidBytesReplaced", kInvalidMixed, "中\uFFFD文\uFFFD", true, 0}),
     [](const testing::TestParamInfo<ContentCase>& info) { return std::string(info.param.name); });
 
 // zbar, a second reader with its own decoder, on a smaller table. It reads pictures through

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTimer>
 
 #include "ui/about/about_window.h"
 #include "ui_test_support.h"
@@ -90,6 +91,19 @@ TEST(AboutWindow, IsBuiltAfreshOnEveryOpening) {
     pressEsc(about);
   }));
   EXPECT_EQ(after, before);
+}
+
+TEST(AboutWindow, QuitRequestEndsTheModalWaitInsteadOfSpinning) {
+  // The click on 关于软件 returns although AboutWindow is still open: the program is ending.
+  ASSERT_TRUE(whileAboutIsOpen([](toolkit::Window*) { toolkit::quit(0); }));
+  toolkit::Window* about = shell::liveWindow(AboutWindow);
+  ASSERT_NE(about, nullptr);
+  pressEsc(about);
+  EXPECT_EQ(shell::liveWindow(AboutWindow), nullptr);
+  EXPECT_TRUE(toolkit::isInputEnabled(mainWindow()));
+  // Qt keeps the request for the next loop to start; a main loop takes it, as in the program.
+  QTimer::singleShot(0, [] { toolkit::quit(0); });
+  QCoreApplication::exec();
 }
 
 TEST(AboutWindow, ExplanationHasTwoParagraphsOneEmptyLineApart) {

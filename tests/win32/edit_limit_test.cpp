@@ -5,7 +5,7 @@
 #include <string>
 
 #include "toolkit/win32/edit_limit.h"
-#include "toolkit/win32/text.h"
+#include "toolkit/win32/system/text.h"
 
 namespace {
 

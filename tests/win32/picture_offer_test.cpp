@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "toolkit/win32/backend.h"
-#include "toolkit/win32/files.h"
 #include "toolkit/win32/picture_reader.h"
+#include "toolkit/win32/system/files.h"
 
 namespace {
 
@@ -102,6 +102,35 @@ TEST_F(PictureOffer, FileHeldOpenByAnotherIsLeftAsItWas) {
   const std::vector<std::uint8_t> bytes = read(file);
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "old");
   EXPECT_EQ(listing(), std::vector<std::wstring>{L"held.png"});
+}
+
+TEST_F(PictureOffer, NameAsLongAsTheFileSystemTakesIsReplaced) {
+  // The new file beside it has a short name of its own.
+  const std::wstring file = folder_ + L"\\" + std::wstring(251, L'n') + L".png";
+  EXPECT_EQ(replace(file, "first"), WriteResult::Written);
+  EXPECT_EQ(replace(file, "second"), WriteResult::Written);
+  const std::vector<std::uint8_t> bytes = read(file);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "second");
+  EXPECT_EQ(listing().size(), 1u);
+}
+
+TEST_F(PictureOffer, ReadersLetOthersReplaceTheFileButNotWriteIntoIt) {
+  const std::wstring file = folder_ + L"\\a.bmp";
+  ASSERT_EQ(replace(file, "old"), WriteResult::Written);
+  HANDLE reading = toolkit::win32::openForReading(file);
+  ASSERT_NE(reading, INVALID_HANDLE_VALUE);
+  // Replacing the file opens it for deleting, which the reader must share: then another copy
+  // of the program saves its picture while this one reads (Wine refuses to rename over any
+  // open file, Windows only over one that is not shared so).
+  HANDLE replacing = CreateFileW(file.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, 0, nullptr);
+  EXPECT_NE(replacing, INVALID_HANDLE_VALUE) << "error " << GetLastError();
+  if (replacing != INVALID_HANDLE_VALUE) CloseHandle(replacing);
+  HANDLE writing = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_EQ(writing, INVALID_HANDLE_VALUE);
+  if (writing != INVALID_HANDLE_VALUE) CloseHandle(writing);
+  CloseHandle(reading);
 }
 
 TEST_F(PictureOffer, DragAndClipboardCarryTheExactPixelsAndTheFile) {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "toolkit/system.h"
-#include "toolkit/win32/text.h"
+#include "toolkit/win32/system/text.h"
 
 namespace {
 
@@ -141,6 +141,43 @@ TEST(Library, LoadsFindsAndReleases) {
   EXPECT_EQ(toolkit::loadLibrary(toolkit::Path()), nullptr);
   EXPECT_EQ(toolkit::findEntryPoint(nullptr, "QRSetMessage"), nullptr);
   toolkit::freeLibrary(nullptr);
+}
+
+// A library named by its bare file name is looked for beside the program and in the system
+// folder, never in the current directory or on PATH, where anyone may have left one.
+TEST_F(Folder, BareLibraryNamesAreNotLookedForWhereOthersMayLeaveThem) {
+  wchar_t self[MAX_PATH];
+  const std::wstring program(self, GetModuleFileNameW(nullptr, self, MAX_PATH));
+  const std::wstring programFolder = program.substr(0, program.find_last_of(L'\\'));
+  const std::wstring built = programFolder + L"\\planted\\planted_library.dll";
+  const std::wstring planted = folder_ + L"\\planted_here.dll";
+  ASSERT_TRUE(CopyFileW(built.c_str(), planted.c_str(), FALSE));
+  files_.push_back(planted);
+
+  wchar_t before[MAX_PATH];
+  GetCurrentDirectoryW(MAX_PATH, before);
+  std::vector<wchar_t> path(32768);
+  path.resize(GetEnvironmentVariableW(L"PATH", path.data(), static_cast<DWORD>(path.size())));
+  const std::wstring oldPath(path.begin(), path.end());
+  ASSERT_TRUE(SetCurrentDirectoryW(folder_.c_str()));
+  SetEnvironmentVariableW(L"PATH", (folder_ + L";" + oldPath).c_str());
+  toolkit::LibraryHandle bare = toolkit::loadLibrary(toolkit::Path::of("planted_here.dll"));
+  SetEnvironmentVariableW(L"PATH", oldPath.c_str());
+  SetCurrentDirectoryW(before);
+  EXPECT_EQ(bare, nullptr) << "loaded from the current directory or PATH";
+  toolkit::freeLibrary(bare);
+
+  // By its full path it loads, and a bare name finds what lies beside the program.
+  toolkit::LibraryHandle full = toolkit::loadLibrary(toolkit::Path::of(fromWide(planted).view()));
+  EXPECT_NE(full, nullptr);
+  toolkit::freeLibrary(full);
+  const std::wstring beside = programFolder + L"\\planted_beside.dll";
+  ASSERT_TRUE(CopyFileW(built.c_str(), beside.c_str(), FALSE));
+  files_.push_back(beside);
+  toolkit::LibraryHandle found = toolkit::loadLibrary(toolkit::Path::of("planted_beside.dll"));
+  EXPECT_NE(found, nullptr);
+  EXPECT_NE(toolkit::findEntryPoint(found, "plantedLibrary"), nullptr);
+  toolkit::freeLibrary(found);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "common/codepage.h"
-#include "toolkit/win32/text.h"
+#include "toolkit/win32/system/text.h"
 
 namespace {
 

@@ -270,15 +270,17 @@ class Program:
     """qrgen.exe copied with the given library (None: none) into a fresh program folder whose
     name has Chinese characters and a space, started under Wine from another directory.
 
-    files: name -> bytes, put beside the program before it starts."""
+    files: name -> bytes, put beside the program before it starts; env: more of its
+    environment."""
 
     FOLDER = "二维码 工具"
 
-    def __init__(self, session, probe, library, files=None):
+    def __init__(self, session, probe, library, files=None, env=None):
         self.session = session
         self.probe = probe
         self.library = library
         self.files = files or {}
+        self.env = env or {}
         self._temp = None
         self.process = None
         self.main = None
@@ -297,7 +299,7 @@ class Program:
             with open(os.path.join(self.directory, name), "wb") as file:
                 file.write(content)
         self.log = os.path.join(root, "calls.log")
-        env = dict(self.session.env(), QRGEN_FAKE_LOG=windows_path(self.log))
+        env = dict(self.session.env(), QRGEN_FAKE_LOG=windows_path(self.log), **self.env)
         self.started = time.monotonic()
         self.process = subprocess.Popen([WINE, os.path.join(self.directory, "qrgen.exe")],
                                         cwd=self.elsewhere, env=env, stdin=subprocess.DEVNULL,

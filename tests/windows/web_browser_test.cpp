@@ -180,6 +180,38 @@ TEST_F(WebBrowserTest, ControlTakesTheSettingsAsked) {
   }
 }
 
+TEST_F(WebBrowserTest, AsksForTheNewestDocumentModeWhereTheUserHasNoneOrAnother) {
+  // The value of this program in the test's own Wine prefix. Where it holds the newest mode
+  // already the view writes nothing, which Wine cannot show: it drops a write of the same data.
+  constexpr wchar_t kKey[] =
+      L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION";
+  constexpr wchar_t kName[] = L"web_browser_test.exe";
+  for (const DWORD before : {DWORD{0}, DWORD{7000}}) {  // 0: no value
+    SCOPED_TRACE(before);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              nullptr),
+              ERROR_SUCCESS);
+    if (before != 0) {
+      RegSetValueExW(key, kName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&before),
+                     sizeof before);
+    } else {
+      RegDeleteValueW(key, kName);
+    }
+    std::unique_ptr<WebBrowser> view(
+        WebBrowser::create(parent_, RECT{0, 0, 100, 100}, L"", 2, FALSE));
+    ASSERT_NE(view, nullptr);
+    DWORD mode = 0;
+    DWORD size = sizeof mode;
+    EXPECT_EQ(RegGetValueW(key, nullptr, kName, RRF_RT_REG_DWORD, nullptr, &mode, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(mode, 11001u);
+    view.reset();
+    RegDeleteValueW(key, kName);
+    RegCloseKey(key);
+  }
+}
+
 // Calls an event with arguments in the order of its declaration; returns
 // what the sink left in the Cancel argument at `cancelIndex` (declaration order).
 VARIANT_BOOL fire(IDispatch* sink, DISPID event, std::initializer_list<VARIANT> declared,

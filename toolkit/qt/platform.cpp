@@ -134,16 +134,21 @@ void processWaitingEvents() {
 
 struct ModalLoop::Private {
   QEventLoop loop;
+  bool ended = false;
 };
 
 ModalLoop::ModalLoop() : d(new Private) {}
 ModalLoop::~ModalLoop() {
   delete d;
 }
-void ModalLoop::run() {
+bool ModalLoop::run() {
+  // QCoreApplication::exit() ends every loop, and one entered after it returns at once.
+  d->ended = false;
   d->loop.exec();
+  return d->ended;
 }
 void ModalLoop::end() {
+  d->ended = true;
   d->loop.exit(0);
 }
 

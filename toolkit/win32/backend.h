@@ -4,20 +4,23 @@
 //
 // What it realises, and how:
 //  [X] Texts: code-page bytes inside, UTF-16 at every crossing, W functions only; GB18030
-//      (54936) where the system has it, else GBK (936) (toolkit/win32/text.h).
+//      (54936) where the system has it, else GBK (936) (toolkit/win32/system/text.h).
 //  [X] Windows: CreateWindowExW with a fixed frame (caption, system menu, close; minimise where
 //      the definition asks), the definition's outer size, centred on the primary monitor by
 //      integer halving, built hidden; a hidden owner window (never shown) owns windows opened
 //      modally, so they have no taskbar button; EnableWindow; activation handed back to the
-//      newest enabled window when the active one is destroyed.
-//  [X] Loops: GetMessageW / PeekMessageW loops with one key filter in front of dispatch; the
-//      modal loop ends when the shell ends it; PostQuitMessage for the quit request.
+//      newest enabled window when the active one is destroyed; a disabled window activated by a
+//      click, the taskbar or Alt+Tab brings the window that blocks it forward.
+//  [X] Loops: GetMessageW / PeekMessageW loops with one key filter in front of dispatch (keys
+//      for a disabled or closed window are dropped); the modal loop ends when the shell ends it
+//      or a quit request comes; PostQuitMessage for the quit request.
 //  [X] Controls: EDIT (multi-line: wraps, no scroll bars, CR LF on Enter, sunken border) with
 //      the byte limit counted in the code page after every change (typing, input methods,
 //      paste), cut at a character boundary; COMBOBOX drop-down (dropped height from the
 //      definition, items one pixel taller, selection set only by picking from the list);
-//      owner-drawn BUTTON push buttons; group boxes, picture boxes and the web-view frame as
-//      windows of the backend's own classes; labels drawn by their container, unclipped.
+//      owner-drawn BUTTON push buttons (a double click counts as a second press); group
+//      boxes, picture boxes and the web-view frame as windows of the backend's own classes;
+//      labels drawn by their container, unclipped.
 //  [X] Fonts: CreateFontW (character set the system's default, proof quality) for stored fonts,
 //      DEFAULT_GUI_FONT elsewhere.
 //  [X] Keyboard: focus cycle in reverse definition order, Tab / Shift+Tab wrapping, Enter inert
@@ -29,11 +32,20 @@
 //  [X] Pictures: decoded by picture/ (BMP, PCX, icons, cursors), JPEG, GIF and PNG entries by
 //      the Imaging Component; placed by picture/'s arithmetic; StretchDIBits with HALFTONE
 //      above 16 bits a pixel, COLORONCOLOR below.
+//  [X] The application icon: the icon file's pictures decoded by picture/, the system's large
+//      and small sizes (or the nearest larger) made into icons, WM_SETICON on every window; the
+//      window class has none.
+//  [X] Text colours of the definitions: owner-drawn buttons and group-box titles draw in them,
+//      edit and combo boxes (field and dropped list) get them through WM_CTLCOLOR*.
+//  [X] Lifetime: destroyWindow() hides a window and destroys it once control is back in the
+//      loop that ran (a handler may be inside the window's own message); a quit request ends
+//      the modal loop too. An exception in a window procedure ends in the fatal path.
 //  [X] MessageBoxW for the fatal error; OleInitialize at start-up, OleUninitialize last.
-//      System services are in toolkit/win32/system.cpp.
+//      System services and the code page are in toolkit/win32/system/.
 //  [X] DPI: system-aware (manifest); places, sizes and fonts scaled by the system DPI.
-//  [X] The web view: the WebBrowser control in the container of toolkit/win32/web_browser.h;
-//      it takes keys first while it has the focus; script errors are not suppressed.
+//  [X] The web view: the WebBrowser control in the container of toolkit/win32/web_browser.h,
+//      in its newest document mode (asked for in the user's registry, see there); it takes keys
+//      first while it has the focus; script errors are not suppressed.
 //  [X] A picture box's picture offered to the user: menu, Ctrl+C, drag, save as, the file's
 //      folder (toolkit/win32/picture_offer.cpp).
 //  [ ] Accessible names: only the picture box's, as its window text.
@@ -97,6 +109,7 @@ class Window {
   std::vector<std::unique_ptr<win32::Control>> controls;  // by definition index
   std::vector<int> focusCycle;                            // reverse definition order
   HWND lastFocus = nullptr;  // the control that had the focus at the last deactivation
+  bool closing = false;      // destroyWindow() came; hidden until its destruction
   ~Window();
 };
 
@@ -105,6 +118,14 @@ namespace win32 {
 HINSTANCE instance();
 // A length of the definitions (96-DPI pixels) at the system's DPI.
 int scaled(int length);
+
+// The application icon (setApplicationIcon), by ICON_SMALL and ICON_BIG; null for none.
+extern HICON applicationIcons[2];
+// Gives a window the application icon, large and small.
+void applyApplicationIcon(HWND hwnd);
+// An icon `width` × `height` from an icon file's pictures: that size where the file has it, else
+// the smallest larger one, else the largest, each time its deepest picture. Null for none.
+HICON iconOf(const std::vector<picture::IconPicture>& pictures, int width, int height);
 
 // The class of the program's windows: the application's name (setApplicationIdentity).
 const wchar_t* windowClass();
@@ -121,11 +142,46 @@ bool filterKey(MSG& message);
 // Dispatches one message through the key filter.
 void dispatch(MSG& message);
 
+// Windows closed by destroyWindow() are destroyed once control is back in the loop that ran when
+// they were closed (window.cpp). Each loop says how deep it runs (1 for the main loop) while it
+// lives, and between messages destroys what was closed at its depth or deeper, or outside any
+// loop.
+class LoopLevel {
+ public:
+  LoopLevel();
+  ~LoopLevel();
+  LoopLevel(const LoopLevel&) = delete;
+  LoopLevel& operator=(const LoopLevel&) = delete;
+  void destroyClosedWindows() const;
+
+ private:
+  int depth_;
+};
+// Destroys every closed window, whatever loop runs: the last step before OLE stops.
+void destroyAllClosedWindows();
+
+// Runs the work of a window procedure or a COM method the system calls. Whatever it throws ends
+// in the fatal path (qr::fatal(), with "分配 N 字节内存失败!" for a failed allocation): an
+// exception must not unwind through the system's frames, which know nothing of it.
+[[noreturn]] void failFromException() noexcept;
+template <class Work>
+auto guarded(Work work) noexcept -> decltype(work()) {
+  try {
+    return work();
+  } catch (...) {
+    failFromException();
+  }
+}
+
 // Controls (controls.cpp).
 std::unique_ptr<Control> createControl(Window& window, int index);
 void paintLabels(const Window& window, HWND container, HDC dc);
 void handleCommand(Window& window, WPARAM wParam, LPARAM lParam);
 void drawButton(const Window& window, const DRAWITEMSTRUCT& item);
+// For WM_CTLCOLOREDIT and WM_CTLCOLORLISTBOX: sets the text colour the definition gives the edit
+// box or combo box that `child` is or belongs to, and returns the field's brush; null when the
+// definition gives none.
+HBRUSH colourControlText(const Window& window, HDC dc, HWND child);
 LRESULT CALLBACK panelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Deletes the window's web views, which must go before their parent window.
 void releaseWebViews(Window& window);
@@ -162,7 +218,8 @@ const Scheme* currentScheme();
 void fillGradient(HDC dc, const RECT& rect, COLORREF top, COLORREF bottom);
 void drawFrame(HDC dc, const RECT& rect, COLORREF colour, int radius);
 void drawDropArrow(HDC dc, const RECT& rect, COLORREF colour);
-// Subclasses a native control so that it is drawn in the scheme while one is on.
+// Subclasses a native control so that it is drawn in the scheme while one is on; a button's
+// double click counts as a press.
 void themeNativeControl(HWND hwnd, ControlKind kind);
 
 }  // namespace win32

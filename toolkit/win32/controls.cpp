@@ -9,12 +9,13 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "toolkit/win32/backend.h"
 #include "toolkit/win32/edit_limit.h"
 #include "toolkit/win32/geometry.h"
 #include "toolkit/win32/picture_reader.h"
-#include "toolkit/win32/text.h"
+#include "toolkit/win32/system/text.h"
 
 namespace toolkit {
 namespace win32 {
@@ -44,6 +45,12 @@ std::wstring windowText(HWND hwnd) {
   const int got = GetWindowTextW(hwnd, text.data(), length + 1);
   text.resize(static_cast<std::size_t>(std::max(got, 0)));
   return text;
+}
+
+// The control's text colour from its definition, else the system colour `otherwise`.
+COLORREF textColourOf(const Control& control, int otherwise) {
+  const std::optional<Rgb>& colour = control.definition->settings->textColour;
+  return colour ? colourOf(*colour) : GetSysColor(otherwise);
 }
 
 bool isLabel(ControlKind kind) {
@@ -126,7 +133,7 @@ void paintGroupBox(const Control& control, HWND hwnd, HDC dc) {
     RECT behind{left, 0, left + title.cx + scaled(4), metrics.tmHeight};
     FillRect(dc, &behind, GetSysColorBrush(COLOR_BTNFACE));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetTextColor(dc, textColourOf(control, COLOR_WINDOWTEXT));
     TextOutW(dc, left + scaled(2), 0, control.text.c_str(), static_cast<int>(control.text.size()));
   }
   SelectObject(dc, oldFont);
@@ -281,6 +288,26 @@ std::unique_ptr<Control> createControl(Window& window, int index) {
   return control;
 }
 
+HBRUSH colourControlText(const Window& window, HDC dc, HWND child) {
+  for (const auto& control : window.controls) {
+    const ControlKind kind = control->definition->kind;
+    if (!control->hwnd || !control->definition->settings->textColour ||
+        (kind != ControlKind::EditBox && kind != ControlKind::ComboBox))
+      continue;
+    bool holds = child == control->hwnd || IsChild(control->hwnd, child);
+    if (!holds && kind == ControlKind::ComboBox) {
+      COMBOBOXINFO info{};
+      info.cbSize = sizeof info;
+      holds = GetComboBoxInfo(control->hwnd, &info) && info.hwndList == child;
+    }
+    if (!holds) continue;
+    SetTextColor(dc, textColourOf(*control, COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    return GetSysColorBrush(COLOR_WINDOW);
+  }
+  return nullptr;
+}
+
 bool isMultiLineEdit(HWND hwnd) {
   const Control* control = controlOf(hwnd);
   return control && control->definition->kind == ControlKind::EditBox &&
@@ -341,7 +368,7 @@ void drawButton(const Window& window, const DRAWITEMSTRUCT& item) {
   // The caption is centred and wraps onto more lines where it must.
   HGDIOBJ oldFont = SelectObject(dc, control.font);
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+  SetTextColor(dc, textColourOf(control, COLOR_BTNTEXT));
   RECT text = rect;
   InflateRect(&text, -scaled(4), -scaled(2));
   RECT measured = text;
@@ -359,7 +386,18 @@ void drawButton(const Window& window, const DRAWITEMSTRUCT& item) {
   }
 }
 
-LRESULT CALLBACK panelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+namespace {
+
+void paintPanel(const Control& control, HWND hwnd, HDC dc) {
+  if (control.definition->kind == ControlKind::GroupBox) {
+    paintGroupBox(control, hwnd, dc);
+  } else {
+    paintPicture(control, hwnd, dc);
+  }
+  if (const Window* window = windowOf(hwnd)) paintLabels(*window, hwnd, dc);
+}
+
+LRESULT handlePanelMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* control = reinterpret_cast<Control*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   switch (message) {
     case WM_ERASEBKGND:
@@ -367,20 +405,18 @@ LRESULT CALLBACK panelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(hwnd, &paint);
-      if (control) {
-        if (control->definition->kind == ControlKind::GroupBox) {
-          paintGroupBox(*control, hwnd, dc);
-        } else {
-          paintPicture(*control, hwnd, dc);
-        }
-        if (const Window* window = windowOf(hwnd)) paintLabels(*window, hwnd, dc);
-      }
+      if (control) paintPanel(*control, hwnd, dc);
       EndPaint(hwnd, &paint);
       return 0;
     }
+    case WM_PRINTCLIENT:
+      if (control) paintPanel(*control, hwnd, reinterpret_cast<HDC>(wParam));
+      return 0;
     // What the controls inside tell their parent goes to the window, which handles it.
     case WM_COMMAND:
     case WM_DRAWITEM:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
       return SendMessageW(GetAncestor(hwnd, GA_ROOT), message, wParam, lParam);
     case WM_NCHITTEST:
       return HTCLIENT;
@@ -403,6 +439,12 @@ LRESULT CALLBACK panelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       break;
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+LRESULT CALLBACK panelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return guarded([=] { return handlePanelMessage(hwnd, message, wParam, lParam); });
 }
 
 void releaseWebViews(Window& window) {

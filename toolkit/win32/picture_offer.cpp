@@ -28,8 +28,8 @@
 #include "toolkit/system.h"
 #include "toolkit/win32/backend.h"
 #include "toolkit/win32/com.h"
-#include "toolkit/win32/files.h"
-#include "toolkit/win32/text.h"
+#include "toolkit/win32/system/files.h"
+#include "toolkit/win32/system/text.h"
 
 namespace toolkit {
 namespace win32 {
@@ -153,8 +153,7 @@ HGLOBAL globalOf(const std::vector<std::uint8_t>& bytes) {
 // same folder may have written its own symbol since.
 bool sourceHoldsPicture(const Control& box) {
   if (box.sourceBytes.empty()) return false;
-  HANDLE file = CreateFileW(box.source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = openForReading(box.source);
   if (file == INVALID_HANDLE_VALUE) return false;
   LARGE_INTEGER size{};
   bool same =
@@ -208,11 +207,13 @@ class PictureData : public IDataObject {
   HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC** out) override {
     if (direction != DATADIR_GET) return E_NOTIMPL;
-    std::vector<FORMATETC> list;
-    for (const ClipFormat& format : formats_)
-      list.push_back(
-          {static_cast<CLIPFORMAT>(format.format), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL});
-    return SHCreateStdEnumFmtEtc(static_cast<UINT>(list.size()), list.data(), out);
+    return guarded([this, out] {
+      std::vector<FORMATETC> list;
+      for (const ClipFormat& format : formats_)
+        list.push_back(
+            {static_cast<CLIPFORMAT>(format.format), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL});
+      return SHCreateStdEnumFmtEtc(static_cast<UINT>(list.size()), list.data(), out);
+    });
   }
   HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
     return OLE_E_ADVISENOTSUPPORTED;

@@ -76,7 +76,9 @@ void paintCombo(HWND hwnd, const Scheme& scheme) {
 }
 
 LRESULT CALLBACK themedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                            DWORD_PTR kind) {
+                            DWORD_PTR kind);
+
+LRESULT handleThemedMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR kind) {
   const Scheme* scheme = currentScheme();
   switch (message) {
     case WM_NCPAINT:
@@ -95,6 +97,12 @@ LRESULT CALLBACK themedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         paintCombo(hwnd, *scheme);
         return 0;
       }
+      break;
+    case WM_LBUTTONDBLCLK:
+      // A quick second click is a click too: an owner-drawn button would only report a double
+      // click, which nothing handles, and the press would be lost.
+      if (static_cast<ControlKind>(kind) == ControlKind::Button)
+        return DefSubclassProc(hwnd, WM_LBUTTONDOWN, wParam, lParam);
       break;
     case WM_MOUSEMOVE:
       if (static_cast<ControlKind>(kind) == ControlKind::Button) {
@@ -119,6 +127,11 @@ LRESULT CALLBACK themedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       break;
   }
   return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK themedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                            DWORD_PTR kind) {
+  return guarded([=] { return handleThemedMessage(hwnd, message, wParam, lParam, kind); });
 }
 
 // The dropped list of a combo box: its border in the scheme's frame colour.

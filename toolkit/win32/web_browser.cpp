@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
+#include <string_view>
 
 namespace toolkit::win32 {
 
@@ -29,6 +31,42 @@ constexpr UINT kLoadPatienceMs = 3000;
 constexpr UINT_PTR kLoadTimer = 1;
 
 LONG liveParts = 0;
+
+// The control shows pages in its oldest document mode unless the program asks, in the user's
+// registry, for another: a value named after the program's file under this key.
+constexpr wchar_t kEmulationKey[] =
+    L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION";
+constexpr DWORD kNewestDocumentMode = 11001;  // the newest mode, whatever the page declares
+
+// The program's file name, such as "qrgen.exe"; empty when unknown.
+std::wstring programFileName() {
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return {};
+  const std::wstring_view whole(path, length);
+  const std::size_t slash = whole.find_last_of(L"\\/");
+  return std::wstring(slash == std::wstring_view::npos ? whole : whole.substr(slash + 1));
+}
+
+// Asks for the newest document mode for this program, before a control is made. The value is
+// written only where it is missing or holds another mode; nothing else is touched.
+void askForNewestDocumentMode() {
+  const std::wstring name = programFileName();
+  if (name.empty()) return;
+  DWORD mode = 0;
+  DWORD size = sizeof mode;
+  if (RegGetValueW(HKEY_CURRENT_USER, kEmulationKey, name.c_str(), RRF_RT_REG_DWORD, nullptr, &mode,
+                   &size) == ERROR_SUCCESS &&
+      mode == kNewestDocumentMode)
+    return;
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, kEmulationKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                      KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    return;
+  RegSetValueExW(key, name.c_str(), 0, REG_DWORD,
+                 reinterpret_cast<const BYTE*>(&kNewestDocumentMode), sizeof kNewestDocumentMode);
+  RegCloseKey(key);
+}
 
 LRESULT CALLBACK viewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK noteProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -297,6 +335,7 @@ struct WebBrowser::Parts {
   }
 
   bool makeControl(LPCWSTR address, BOOL silent) {
+    askForNewestDocumentMode();
     if (FAILED(CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
                                 reinterpret_cast<void**>(&object))))
       return false;

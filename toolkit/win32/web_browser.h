@@ -4,6 +4,12 @@
 //
 //  [X] Opens its address at creation; text zoom step; never offline; script
 //      errors shown or suppressed as asked.
+//  [X] Pages in the control's newest document mode: before the first control
+//      is made, the value named after the program's file (such as qrgen.exe)
+//      under the key FEATURE_BROWSER_EMULATION in HKEY_CURRENT_USER's
+//      Software\Microsoft\Internet Explorer\Main\FeatureControl is set to
+//      11001 where it is missing or holds another number, making the key if
+//      need be. Nothing else is written, nothing at all where it is right.
 //  [X] No new windows of the program: every window a page asks for is refused.
 //  [X] No downloads: a file the control would save instead of show is refused.
 //  [X] A page that has not finished loading after a few seconds, or that

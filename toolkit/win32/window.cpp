@@ -9,7 +9,7 @@
 
 #include "toolkit/win32/backend.h"
 #include "toolkit/win32/geometry.h"
-#include "toolkit/win32/text.h"
+#include "toolkit/win32/system/text.h"
 
 namespace toolkit {
 
@@ -23,6 +23,37 @@ namespace {
 
 CloseRequestHandler closeRequestHandler = nullptr;
 std::vector<Window*> windows;
+
+// Asks the window of a message to bring forward the window that blocks it.
+constexpr UINT kBringBlockerForward = WM_APP + 1;
+
+// Windows closed but not yet destroyed, each with the depth of the loop that ran when it was
+// closed (0: none).
+struct Closed {
+  Window* window;
+  int depth;
+};
+std::vector<Closed> closed;
+int loopDepth = 0;
+
+void forgetClosed(const Window* window) {
+  closed.erase(std::remove_if(closed.begin(), closed.end(),
+                              [window](const Closed& entry) { return entry.window == window; }),
+               closed.end());
+}
+
+// Destroys the closed windows `due` picks, one at a time: destroying one also destroys the
+// windows it owns, which then leave the list.
+template <class Due>
+void destroyClosed(Due due) {
+  for (;;) {
+    const auto next = std::find_if(closed.begin(), closed.end(), due);
+    if (next == closed.end()) return;
+    HWND hwnd = next->window->hwnd;
+    closed.erase(next);
+    DestroyWindow(hwnd);  // the window's last message deletes it
+  }
+}
 
 void requestClose(Window* window) {
   if (closeRequestHandler) {
@@ -91,14 +122,14 @@ bool modifiersHeld() {
 Window* successorOf(const Window* leaving) {
   for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
     Window* candidate = *it;
-    if (candidate != leaving && IsWindowVisible(candidate->hwnd) &&
+    if (candidate != leaving && !candidate->closing && IsWindowVisible(candidate->hwnd) &&
         IsWindowEnabled(candidate->hwnd))
       return candidate;
   }
   return nullptr;
 }
 
-LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* window = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     window->hwnd = hwnd;
@@ -111,6 +142,12 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       requestClose(window);
       return 0;
     case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE && !IsWindowEnabled(hwnd)) {
+        // Activated from the taskbar or by Alt+Tab while a modal window blocks it: that one
+        // comes forward, once this activation is over.
+        PostMessageW(hwnd, kBringBlockerForward, 0, 0);
+        return 0;
+      }
       if (LOWORD(wParam) == WA_INACTIVE) {
         HWND focus = GetFocus();
         if (focus && IsChild(hwnd, focus)) window->lastFocus = focus;
@@ -133,6 +170,10 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return TRUE;
       }
       break;
+    case kBringBlockerForward:
+      if (!IsWindowEnabled(hwnd) && GetForegroundWindow() == hwnd)
+        if (Window* blocker = successorOf(window)) SetForegroundWindow(blocker->hwnd);
+      return 0;
     case WM_COMMAND:
       handleCommand(*window, wParam, lParam);
       return 0;
@@ -147,6 +188,13 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_DRAWITEM:
       drawButton(*window, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return TRUE;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+      // An edit box's or combo box's text colour from its definition.
+      if (HBRUSH brush = colourControlText(*window, reinterpret_cast<HDC>(wParam),
+                                           reinterpret_cast<HWND>(lParam)))
+        return reinterpret_cast<LRESULT>(brush);
+      break;
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(hwnd, &paint);
@@ -160,6 +208,7 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_NCDESTROY: {
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
       windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
+      forgetClosed(window);
       delete window;
       return DefWindowProcW(hwnd, message, wParam, lParam);
     }
@@ -169,10 +218,8 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-HICON loadIcon(int metricX, int metricY) {
-  return static_cast<HICON>(LoadImageW(instance(), MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                       GetSystemMetrics(metricX), GetSystemMetrics(metricY),
-                                       LR_DEFAULTCOLOR | LR_SHARED));
+LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return guarded([=] { return handleMessage(hwnd, message, wParam, lParam); });
 }
 
 }  // namespace
@@ -184,8 +231,7 @@ void registerClasses() {
   programClass.hInstance = instance();
   programClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   programClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  programClass.hIcon = loadIcon(SM_CXICON, SM_CYICON);
-  programClass.hIconSm = loadIcon(SM_CXSMICON, SM_CYSMICON);
+  // No icon of the class: the windows show the one setApplicationIcon() gives, or none.
   programClass.lpszClassName = windowClass();
   RegisterClassExW(&programClass);
 
@@ -243,6 +289,8 @@ bool filterKey(MSG& message) {
   if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST) return false;
   Window* window = windowOf(message.hwnd);
   if (!window || !window->definition) return false;
+  // Keys queued before the window was disabled or closed reach none of its rules.
+  if (window->closing || !IsWindowEnabled(window->hwnd)) return true;
   // A web view with the focus takes what it uses before the window's rules.
   for (const auto& control : window->controls)
     if (control->browser && (message.hwnd == control->hwnd || IsChild(control->hwnd, message.hwnd)))
@@ -275,6 +323,20 @@ bool filterKey(MSG& message) {
     default:
       return false;
   }
+}
+
+LoopLevel::LoopLevel() : depth_(++loopDepth) {}
+
+LoopLevel::~LoopLevel() {
+  --loopDepth;
+}
+
+void LoopLevel::destroyClosedWindows() const {
+  destroyClosed([this](const Closed& entry) { return entry.depth == 0 || entry.depth >= depth_; });
+}
+
+void destroyAllClosedWindows() {
+  destroyClosed([](const Closed&) { return true; });
 }
 
 }  // namespace win32
@@ -318,6 +380,7 @@ Window* createWindow(const WindowDef& definition, Window* owner) {
     return nullptr;
   }
   win32::windows.push_back(window);
+  win32::applyApplicationIcon(window->hwnd);
   // Definition order is top to bottom, and a new child window goes beneath its siblings.
   for (std::size_t index = 0; index < definition.controls.size(); ++index)
     window->controls.push_back(win32::createControl(*window, static_cast<int>(index)));
@@ -334,6 +397,7 @@ void showWindow(Window* window) {
 }
 
 void destroyWindow(Window* window) {
+  if (window->closing) return;
   HWND hwnd = window->hwnd;
   // The system would activate the (hidden) owner or nothing: hand the activation on first.
   if (GetActiveWindow() == hwnd || GetForegroundWindow() == hwnd) {
@@ -342,7 +406,12 @@ void destroyWindow(Window* window) {
       SetActiveWindow(next->hwnd);
     }
   }
-  DestroyWindow(hwnd);  // the window's last message deletes `window`
+  // Gone for the user now; destroyed when control is back in the loop, since the caller may be
+  // inside one of the window's own messages.
+  window->closing = true;
+  ShowWindow(hwnd, SW_HIDE);
+  win32::closed.push_back({window, win32::loopDepth});
+  PostMessageW(hwnd, WM_NULL, 0, 0);  // wakes a loop that waits for a message
 }
 
 const WindowDef& definitionOf(const Window* window) {

@@ -138,9 +138,14 @@ int main() {
       {"图片/中文路径.bmp", codePage("路径是中文"), "路径是中文", 0, 0, 5},
       {"replaced.bmp", "first", "first", 0, 0, 5},
       {"replaced.bmp", "second", "second", 0, 0, 5},
-      // Bytes outside the code page travel unchanged between converted characters.
-      {"invalid-bytes.bmp", invalid, "中\xFF文", 0, 0, 5},
+      // A byte outside the code page stands as U+FFFD between converted characters: the
+      // symbol is labelled UTF-8 and must hold nothing else.
+      {"invalid-bytes.bmp", invalid, "中\xEF\xBF\xBD文", 0, 0, 5},
   };
+  // A name as long as the file system allows still saves: the temporary name beside it is
+  // short.
+  const std::string longName = std::string(240, 'n') + ".bmp";
+  cases.push_back({longName.c_str(), "long name", "long name", 0, 0, 5});
   if (programCodePage() == 54936)  // four-byte sequences exist only in GB18030
     cases.push_back({"emoji.bmp", codePage("笑😀"), "笑😀", 0, 2, 5});
 
@@ -167,24 +172,29 @@ int main() {
   }
   std::fclose(manifest);
 
-  // Failures: errno says why, and nothing is written.
+  // Failures: errno says why, GetLastError() the Win32 error behind a failed file operation,
+  // and nothing is written.
   const struct {
     const char* name;
     const char* path;
     int error;
+    DWORD lastError;  // 0: not a file operation's failure
   } refusals[] = {
-      {"null path", nullptr, EINVAL},
-      {"empty path", "", EINVAL},
-      {"missing folder", "missing\\a.bmp", ENOENT},
-      {"path is a folder", "图片", EISDIR},
+      {"null path", nullptr, EINVAL, 0},
+      {"empty path", "", EINVAL, 0},
+      {"missing folder", "missing\\a.bmp", ENOENT, ERROR_PATH_NOT_FOUND},
+      {"path is a folder", "图片", EISDIR, ERROR_ACCESS_DENIED},
   };
   for (const auto& refusal : refusals) {
     errno = 0;
+    SetLastError(ERROR_SUCCESS);
     const std::string path = refusal.path ? codePage(refusal.path) : std::string();
     const int result = qr.saveAsBmp(refusal.path ? path.c_str() : nullptr);
-    check(result == 0 && errno == refusal.error, std::string(refusal.name) + ": result " +
-                                                     std::to_string(result) + ", errno " +
-                                                     std::to_string(errno));
+    const DWORD lastError = GetLastError();
+    check(result == 0 && errno == refusal.error &&
+              (refusal.lastError == 0 || lastError == refusal.lastError),
+          std::string(refusal.name) + ": result " + std::to_string(result) + ", errno " +
+              std::to_string(errno) + ", last error " + std::to_string(lastError));
   }
   qr.configure(0, 0, 5);
   qr.setSize(0, 500);

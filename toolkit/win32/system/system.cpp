@@ -5,11 +5,13 @@
 //      stepping over double-byte characters (a trail byte may be 0x5C).
 //  [X] SetCurrentDirectoryW; a drive alone ("C:") is its root.
 //  [X] The user's data folder under the known folder LocalAppData, made if missing.
-//  [X] Whole files through CreateFileW with share-read (others may read, not write), disk
-//      files only, at most 256 MiB.
-//  [X] Libraries through LoadLibraryW (no error box for a broken file), GetProcAddress and
-//      FreeLibrary.
-//  [X] Files replaced through a new file beside them, flushed, then MoveFileExW over them.
+//  [X] Whole files through CreateFileW sharing reading and deleting (others may read, replace
+//      or delete the file meanwhile, not write into it), disk files only, at most 256 MiB.
+//  [X] Libraries through LoadLibraryExW searching the program's folder and the system folder
+//      only (never the current directory or PATH), with no error box for a broken file (the
+//      thread's error mode); GetProcAddress and FreeLibrary.
+//  [X] Files replaced through a new file of a short name beside them, flushed, then MoveFileExW
+//      over them.
 //  [X] The end of the process through ExitProcess.
 #include "toolkit/system.h"
 
@@ -22,8 +24,8 @@
 #include <algorithm>
 #include <string>
 
-#include "toolkit/win32/files.h"
-#include "toolkit/win32/text.h"
+#include "toolkit/win32/system/files.h"
+#include "toolkit/win32/system/text.h"
 
 namespace toolkit {
 namespace {
@@ -106,9 +108,7 @@ Path userDataFolder(std::string_view name) {
 
 qr::ByteSet readWholeFile(const Path& file) {
   if (file.empty()) return {};
-  // Others may read the file meanwhile, nobody may write it.
-  HANDLE handle = CreateFileW(nativePath(file).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle = win32::openForReading(nativePath(file));
   if (handle == INVALID_HANDLE_VALUE) return {};
   qr::ByteSet bytes;
   LARGE_INTEGER size{};
@@ -148,17 +148,23 @@ WriteResult writeResultOf(DWORD error) {
 
 }  // namespace
 
+HANDLE openForReading(const std::wstring& file) {
+  return CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
 WriteResult replaceFileAt(const std::wstring& file, std::span<const std::uint8_t> bytes) {
   const std::size_t slash = file.find_last_of(L"\\/");
   const std::wstring folder = slash == std::wstring::npos ? L"" : file.substr(0, slash + 1);
-  const std::wstring name = file.substr(folder.size());
-  if (name.empty()) return WriteResult::Failed;
-  // A name of its own beside the target: the move replaces within one volume.
+  if (folder.size() == file.size()) return WriteResult::Failed;
+  // A name of its own beside the target, so the move replaces within one volume; short, so that
+  // a target name as long as the file system allows leaves room for it.
+  static unsigned counter = 0;
   HANDLE handle = INVALID_HANDLE_VALUE;
   std::wstring scratch;
   for (unsigned attempt = 0; handle == INVALID_HANDLE_VALUE && attempt < 16; ++attempt) {
-    scratch = folder + L"." + name + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
-              std::to_wstring(GetTickCount() + attempt) + L".part";
+    scratch = folder + L".qrgen-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+              std::to_wstring(++counter) + L".part";
     handle = CreateFileW(scratch.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
@@ -199,10 +205,17 @@ WriteResult replaceFile(const Path& file, std::span<const std::uint8_t> bytes) {
 
 LibraryHandle loadLibrary(const Path& path) {
   if (path.empty()) return nullptr;
-  // A broken library file must not put up the system's error box.
-  const UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  HMODULE module = LoadLibraryW(nativePath(path).c_str());
-  SetErrorMode(previous);
+  // A broken library file must not put up the system's error box; the mode is this thread's
+  // alone, so nothing else of the process is changed meanwhile.
+  DWORD previous = 0;
+  const bool modeSet =
+      SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previous) != 0;
+  // The program's folder and the system's only: a file of the same name that someone left in
+  // the current directory or a folder on PATH is never loaded.
+  HMODULE module =
+      LoadLibraryExW(nativePath(path).c_str(), nullptr,
+                     LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (modeSet) SetThreadErrorMode(previous, nullptr);
   return reinterpret_cast<LibraryHandle>(module);
 }
 

@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: MIT
-// The Windows backend's one crossing between the program's code-page bytes and UTF-16, the
+// The Windows edition's one crossing between the program's code-page bytes and UTF-16, the
 // text of every wide (W) function. The program's code page is GB18030 (54936) where the
 // system has it, as every Windows does; a system without it (Wine 8) gets GBK (936), which
-// lacks only the characters outside GBK.
+// lacks only the characters outside GBK. The rules are common/codepage_utf16.h's.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "common/codepage_utf16.h"
 #include "common/text.h"
 
 namespace toolkit::win32 {
+
+// The code page over the system's converters (toolkit/win32/system/codepage.cpp).
+const qr::codepage::Utf16CodePage& systemCodePage();
 
 // 54936 where IsValidCodePage says the system has it, else 936. Decided once.
 unsigned programCodePage();
