@@ -28,6 +28,9 @@ import harness  # noqa: E402  (the Windows end-to-end tests' harness)
 import shell_link  # noqa: E402
 
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\qrgen"
+# Where the program asks for its web view's document mode, in a value named after its file.
+EMULATION_KEY = (r"HKCU\Software\Microsoft\Internet Explorer\Main\FeatureControl"
+                 r"\FEATURE_BROWSER_EMULATION")
 SHORTCUT = "二维码生成器.lnk"
 INSTALLED = ("LICENSE.txt", "QRCodeWin32.dll", "README.txt", "qrgen.exe", "uninstall.exe")
 
@@ -331,6 +334,8 @@ class PackagesUnderWine(unittest.TestCase):
             self.assertEqual(running.make_symbol("安装版 setup", picture),
                              ["安装版 setup".encode("utf-8")])
             running.close(self)
+        self.assertEqual((self.session.registry(EMULATION_KEY) or {}).get("qrgen.exe"),
+                         ("REG_DWORD", "0x2af9"), "the web view's document mode, 11001")
         if fallback_before:
             self.assertEqual(identity(self.fallback), fallback_before)
 
@@ -347,6 +352,7 @@ class PackagesUnderWine(unittest.TestCase):
                          and not self.session.processes("Au_.exe"), "the uninstaller to end")
         self.assertEqual(os.listdir(folder), ["我的笔记.txt"])
         self.assertIsNone(self.session.registry(UNINSTALL_KEY))
+        self.assertNotIn("qrgen.exe", self.session.registry(EMULATION_KEY) or {})
         self.assertNotIn("qrgen", self.session.installed_programs())
         for path in shortcuts:
             self.assertFalse(os.path.lexists(path), path)
