@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 
 #include "encoder/encoder.h"
 #include "ui/about/about_window.h"
@@ -113,6 +114,20 @@ TEST_F(FatalTest, MissingLibraryEndsTheProgramAtTheFirstGenerate) {
       generateWithoutLibrary(), testing::ExitedWithCode(255),
       "BOX\\[错误\\|运行时出错!\n\n错误信息：无法找到指定DLL库文件“QRCodeWin32.dll”中的输出命令"
       "“QRSetMessage”\n\\|critical=1\\|buttons=1\\]");
+}
+
+void loseTheDisplay() {
+  startShell(kDefinitions);
+  ensureMainWindow();
+  // Runs only if the process goes through exit() and its teardown.
+  std::atexit([] { std::_Exit(7); });
+  // What Qt's X11 platform says, and then does, when the X server drops the connection.
+  qWarning("The X11 connection broke (error 1). Did the X11 server die?");
+  std::exit(1);
+}
+
+TEST_F(FatalTest, LostDisplayEndsTheProgramAtOnceWithoutTearingQtDown) {
+  EXPECT_EXIT(loseTheDisplay(), testing::ExitedWithCode(1), "The X11 connection broke");
 }
 
 void startWithBrokenDefinition() {

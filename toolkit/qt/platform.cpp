@@ -35,12 +35,17 @@ QApplication* application = nullptr;
 
 QtMessageHandler defaultMessageHandler = nullptr;
 
-// The engine, started from a module after the application object, says so
-// each start; that is by design here.
-void quietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+void handleQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  // The engine, started from a module after the application object, says so
+  // each start; that is by design here.
   if (message.startsWith(QLatin1String("Qt WebEngine seems to be initialized from a plugin")))
     return;
   defaultMessageHandler(type, context, message);
+  // Qt's X11 platform says this when the display has dropped the connection, then calls
+  // exit(1). Exit handlers would tear Qt's globals down under its network and D-Bus threads,
+  // which go on running, and that can crash: end at once instead, with the same status.
+  if (type == QtWarningMsg && message.startsWith(QLatin1String("The X11 connection broke")))
+    _exit(EXIT_FAILURE);
 }
 
 // Whether a thread of Qt's thread pool is still on its way out.
@@ -74,7 +79,7 @@ void startPlatform(int& argc, char** argv) {
   const SessionEnvironment session{std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"),
                                    std::getenv("DISPLAY"), std::getenv("XDG_SESSION_TYPE")};
   if (const char* platform = platformForSession(session)) setenv("QT_QPA_PLATFORM", platform, 1);
-  defaultMessageHandler = qInstallMessageHandler(quietMessages);
+  defaultMessageHandler = qInstallMessageHandler(handleQtMessage);
   QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
   application = new QApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);  // the shell decides when to quit
