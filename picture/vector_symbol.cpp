@@ -20,7 +20,7 @@ constexpr int stepX[] = {1, 0, -1, 0};
 constexpr int stepY[] = {0, 1, 0, -1};
 
 // The edges between dark and light modules, each directed so that the dark module is on its
-// right, kept by the corner they start from; corners are (modules + 1)² with the outer ones.
+// right, kept by the corner they start from: (modules + 1)² corners, the outer ones included.
 class BoundaryEdges {
  public:
   explicit BoundaryEdges(const ModuleGrid& grid)
@@ -169,35 +169,56 @@ constexpr std::uint32_t alternateFill = 1;
 constexpr std::uint32_t solidBrush = 0;
 constexpr std::uint32_t stockWhiteBrush = 0x80000000;
 constexpr std::uint32_t stockNullPen = 0x80000008;
-constexpr std::size_t headerSize = 108;  // with both extensions, no description
 constexpr int unitsPerMillimetre = 100;  // the reference device: 0.01 mm, the frame's unit
 }  // namespace emf
 
+// Records of little-endian 32-bit words, each record's size filled in when it ends.
 class MetafileWriter {
  public:
-  void record(std::uint32_t type, std::initializer_list<std::int64_t> words) {
-    u32(type);
-    u32(static_cast<std::uint32_t>(8 + 4 * words.size()));
-    for (const std::int64_t word : words) u32(static_cast<std::uint32_t>(word));
+  void begin(std::uint32_t type) {
+    recordStart_ = bytes_.size();
+    put(type);
+    put(0);
+  }
+  void end() {
+    putAt(recordStart_ + 4, static_cast<std::uint32_t>(bytes_.size() - recordStart_));
     ++records_;
   }
-  void u32(std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) bytes_.push_back(value >> shift & 0xFF);
+  void record(std::uint32_t type, std::initializer_list<std::int64_t> words) {
+    begin(type);
+    for (const std::int64_t word : words) put(word);
+    end();
   }
-  void i16(int value) {
-    const auto bits = static_cast<std::uint16_t>(value);
-    bytes_.push_back(bits & 0xFF);
-    bytes_.push_back(bits >> 8);
+
+  void put(std::int64_t word) {
+    const auto bits = static_cast<std::uint32_t>(word);
+    for (int shift = 0; shift < 32; shift += 8) bytes_.push_back(bits >> shift & 0xFF);
   }
-  void countRecord() { ++records_; }
-  std::vector<std::uint8_t>& bytes() { return bytes_; }
-  std::uint32_t records() const { return records_; }
-  void put32(std::size_t offset, std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) bytes_[offset + shift / 8] = value >> shift & 0xFF;
+  void put(const std::array<std::int64_t, 4>& words) {
+    for (const std::int64_t word : words) put(word);
+  }
+  void putPoint(ModulePoint point) {
+    for (const int coordinate : {point.x, point.y}) {
+      const auto bits = static_cast<std::uint16_t>(coordinate);
+      bytes_.push_back(bits & 0xFF);
+      bytes_.push_back(bits >> 8);
+    }
+  }
+  std::size_t size() const { return bytes_.size(); }
+  void putAt(std::size_t offset, std::uint32_t word) {
+    for (int shift = 0; shift < 32; shift += 8) bytes_[offset + shift / 8] = word >> shift & 0xFF;
+  }
+
+  // The whole file, with its size and record count put where the header keeps them.
+  std::vector<std::uint8_t> finish(std::size_t countsAt) {
+    putAt(countsAt, static_cast<std::uint32_t>(bytes_.size()));
+    putAt(countsAt + 4, records_);
+    return std::move(bytes_);
   }
 
  private:
   std::vector<std::uint8_t> bytes_;
+  std::size_t recordStart_ = 0;
   std::uint32_t records_ = 0;
 };
 
@@ -321,31 +342,26 @@ std::vector<std::uint8_t> symbolEmf(const ModuleGrid& grid) {
   };
 
   MetafileWriter out;
-  out.u32(emf::header);
-  out.u32(emf::headerSize);
-  for (const std::int64_t value : bounds(0, 0, side, side))
-    out.u32(static_cast<std::uint32_t>(value));
-  for (const std::int64_t value : {std::int64_t{0}, std::int64_t{0}, extent, extent})
-    out.u32(static_cast<std::uint32_t>(value));
-  out.u32(emf::signature);
-  out.u32(emf::version);
-  const std::size_t totalBytesField = out.bytes().size();
-  out.u32(0);  // the file's size and its record count, once known
-  out.u32(0);
-  out.u32(3);  // handles: the reserved 0 and two brushes, in its lower 16 bits
-  out.u32(0);  // no description
-  out.u32(0);
-  out.u32(0);  // no palette
-  for (const std::int64_t value :
-       {deviceMillimetres * emf::unitsPerMillimetre, deviceMillimetres * emf::unitsPerMillimetre,
-        deviceMillimetres, deviceMillimetres})
-    out.u32(static_cast<std::uint32_t>(value));
-  out.u32(0);  // no pixel format, no OpenGL
-  out.u32(0);
-  out.u32(0);
-  out.u32(static_cast<std::uint32_t>(deviceMillimetres * 1000));
-  out.u32(static_cast<std::uint32_t>(deviceMillimetres * 1000));
-  out.countRecord();
+  out.begin(emf::header);
+  out.put(bounds(0, 0, side, side));
+  out.put({0, 0, extent, extent});  // the frame
+  out.put(emf::signature);
+  out.put(emf::version);
+  const std::size_t countsAt = out.size();
+  out.put(0);  // the file's size and its record count, once known
+  out.put(0);
+  out.put(3);  // handles in the lower half: the reserved 0 and two brushes
+  out.put(0);  // no description
+  out.put(0);
+  out.put(0);  // no palette
+  out.put({deviceMillimetres * emf::unitsPerMillimetre, deviceMillimetres * emf::unitsPerMillimetre,
+           deviceMillimetres, deviceMillimetres});
+  out.put(0);  // no pixel format, no OpenGL
+  out.put(0);
+  out.put(0);
+  out.put(deviceMillimetres * 1000);  // the device in micrometres
+  out.put(deviceMillimetres * 1000);
+  out.end();
 
   out.record(emf::setMapMode, {emf::anisotropicMapping});
   out.record(emf::setWindowExtent, {side, side});
@@ -356,17 +372,12 @@ std::vector<std::uint8_t> symbolEmf(const ModuleGrid& grid) {
 
   out.record(emf::createBrushIndirect, {1, emf::solidBrush, colourReference(grid.light), 0});
   out.record(emf::selectObject, {1});
-  out.u32(emf::polygon16);
-  out.u32(8 + 16 + 4 + 4 * 4);
-  for (const std::int64_t value : bounds(0, 0, side, side))
-    out.u32(static_cast<std::uint32_t>(value));
-  out.u32(4);
-  const ModulePoint area[] = {{0, 0}, {side, 0}, {side, side}, {0, side}};
-  for (const ModulePoint& corner : area) {
-    out.i16(corner.x);
-    out.i16(corner.y);
-  }
-  out.countRecord();
+  out.begin(emf::polygon16);
+  out.put(bounds(0, 0, side, side));
+  out.put(4);
+  for (const ModulePoint corner : {ModulePoint{0, 0}, {side, 0}, {side, side}, {0, side}})
+    out.putPoint(corner);
+  out.end();
 
   out.record(emf::createBrushIndirect, {2, emf::solidBrush, colourReference(grid.dark), 0});
   out.record(emf::selectObject, {2});
@@ -384,29 +395,20 @@ std::vector<std::uint8_t> symbolEmf(const ModuleGrid& grid) {
         bottom = std::max(bottom, corner.y);
       }
     }
-    out.u32(emf::polyPolygon16);
-    out.u32(static_cast<std::uint32_t>(8 + 16 + 8 + 4 * outlines.size() + 4 * points));
-    for (const std::int64_t value : bounds(left, top, right, bottom))
-      out.u32(static_cast<std::uint32_t>(value));
-    out.u32(static_cast<std::uint32_t>(outlines.size()));
-    out.u32(static_cast<std::uint32_t>(points));
-    for (const Outline& outline : outlines) out.u32(static_cast<std::uint32_t>(outline.size()));
-    for (const Outline& outline : outlines) {
-      for (const ModulePoint& corner : outline) {
-        out.i16(corner.x);
-        out.i16(corner.y);
-      }
-    }
-    out.countRecord();
+    out.begin(emf::polyPolygon16);
+    out.put(bounds(left, top, right, bottom));
+    out.put(static_cast<std::int64_t>(outlines.size()));
+    out.put(static_cast<std::int64_t>(points));
+    for (const Outline& outline : outlines) out.put(static_cast<std::int64_t>(outline.size()));
+    for (const Outline& outline : outlines)
+      for (const ModulePoint& corner : outline) out.putPoint(corner);
+    out.end();
   }
   out.record(emf::selectObject, {emf::stockWhiteBrush});
   out.record(emf::deleteObject, {2});
-  // No palette: its count, its offset (where it would start), the record's size.
+  // No palette: its count, where it would start, and the record's own size.
   out.record(emf::endOfFile, {0, 16, 20});
-
-  out.put32(totalBytesField, static_cast<std::uint32_t>(out.bytes().size()));
-  out.put32(totalBytesField + 4, out.records());
-  return std::move(out.bytes());
+  return out.finish(countsAt);
 }
 
 }  // namespace picture
