@@ -9,7 +9,7 @@ PACKAGES="
   qt6-base-dev qt6-webengine-dev qt6-tools-dev qt6-translations-l10n libgl-dev
   libqrcodegencpp-dev libgtest-dev libgmock-dev libbenchmark-dev
   libzxing-dev zxing-cpp-tools zbar-tools libzint-dev zint zint-qt qrencode python3
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick librsvg2-bin poppler-utils emf2svg
   fonts-noto-cjk fonts-arphic-uming
   desktop-file-utils appstream
   g++-mingw-w64-x86-64-posix wine wine64 locales fonts-wine xclip
