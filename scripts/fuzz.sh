@@ -1,7 +1,7 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Runs the fuzz targets for a while each and keeps what they find.
-#   scripts/fuzz.sh [seconds] [target...]   (default: 60 seconds; picture encoder codepage)
+#   scripts/fuzz.sh [seconds] [target...]   (default: 60 seconds; picture encoder codepage grid)
 #   BUILD_DIR   clang build folder to use (default: build-fuzz)
 #   FUZZ_WORK   working corpora and crash files (default: $BUILD_DIR/fuzz-work)
 # Each target starts from fuzz/corpus/<target> and its working corpus; inputs that reach new
@@ -11,7 +11,7 @@ set -eu
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 [ $# -gt 0 ] && shift
-targets="${*:-picture encoder codepage}"
+targets="${*:-picture encoder codepage grid}"
 build="${BUILD_DIR:-build-fuzz}"
 work="${FUZZ_WORK:-$build/fuzz-work}"
 case "$work" in /*) ;; *) work="$PWD/$work" ;; esac
