@@ -19,6 +19,7 @@
 #include "toolkit/qt/picture_offer.h"
 #include "toolkit/qt/picture_reader.h"
 #include "toolkit/qt/webview.h"
+#include "toolkit/rules/edit_limit.h"
 #include "toolkit/system.h"
 #include "toolkit/toolkit.h"
 
@@ -46,10 +47,15 @@ MultiLineEdit::MultiLineEdit(QWidget* parent, int maxBytes, SelectionWhenUnfocus
 }
 
 void MultiLineEdit::enforceLimit(int position, int added) {
-  if (trimming_ || maxBytes_ <= 0 || added <= 0) return;
-  const TextRange overflow =
-      overflowOfInsertion(toPlainText(), position, added, static_cast<std::size_t>(maxBytes_));
-  if (overflow.isEmpty()) return;
+  if (trimming_ || maxBytes_ <= 0 || added <= 0 || position < 0) return;
+  const QString text = toPlainText();
+  const std::u16string_view units(QStringView(text).utf16(), static_cast<std::size_t>(text.size()));
+  const rules::UnitRange overflow = rules::overflowOfInsertion(
+      units,
+      rules::insertionWithin(units.size(), static_cast<std::size_t>(position),
+                             static_cast<std::size_t>(added)),
+      static_cast<std::size_t>(maxBytes_), editBytes);
+  if (overflow.empty()) return;
   QTextCursor cut(document());
   cut.setPosition(static_cast<int>(overflow.begin));
   cut.setPosition(static_cast<int>(overflow.end), QTextCursor::KeepAnchor);

@@ -14,7 +14,6 @@ class QTextLayout;
 
 #include "common/text.h"
 #include "toolkit/definition.h"
-#include "toolkit/qt/edit_limit.h"
 
 namespace toolkit {
 

@@ -80,7 +80,7 @@ struct Control {
   bool ownsFont = false;
   std::wstring text;  // labels and group-box titles
   // Edit box: the text as it was after the last change, for the byte limit.
-  std::wstring lastText;
+  std::u16string lastText;
   bool trimming = false;
   // Combo box: the position the user picked, -1 for none.
   int selection = -1;

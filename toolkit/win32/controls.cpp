@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "toolkit/rules/edit_limit.h"
 #include "toolkit/win32/backend.h"
-#include "toolkit/win32/edit_limit.h"
 #include "toolkit/win32/geometry.h"
 #include "toolkit/win32/picture_reader.h"
 #include "toolkit/win32/system/text.h"
@@ -170,9 +170,10 @@ void enforceByteLimit(Control& control) {
   const int limit = control.definition->settings->maxBytes;
   std::wstring now = windowText(control.hwnd);
   if (limit > 0) {
-    const UnitRange overflow =
-        overflowOfChange(control.lastText, now, static_cast<std::size_t>(limit),
-                         [](std::wstring_view text) { return codePageBytes(text); });
+    const std::u16string after(now.begin(), now.end());
+    const rules::UnitRange overflow = rules::overflowOfInsertion(
+        after, rules::insertedPart(control.lastText, after), static_cast<std::size_t>(limit),
+        [](std::u16string_view text) { return systemCodePage().bytesOf(text); });
     if (!overflow.empty()) {
       control.trimming = true;
       SendMessageW(control.hwnd, EM_SETSEL, overflow.begin, overflow.end);
@@ -181,7 +182,7 @@ void enforceByteLimit(Control& control) {
       now = windowText(control.hwnd);
     }
   }
-  control.lastText = std::move(now);
+  control.lastText.assign(now.begin(), now.end());
 }
 
 HWND createNative(const Window& window, const Control& control, const wchar_t* className,
@@ -257,7 +258,7 @@ std::unique_ptr<Control> createControl(Window& window, int index) {
     case ControlKind::EditBox:
       SendMessageW(hwnd, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);  // the byte limit is the backend's
       SetWindowTextW(hwnd, control->text.c_str());
-      control->lastText = control->text;
+      control->lastText.assign(control->text.begin(), control->text.end());
       SendMessageW(hwnd, EM_SETSEL, 0, 0);
       themeNativeControl(hwnd, definition.kind);
       break;

@@ -1,0 +1,6 @@
+# SPDX-License-Identifier: MIT
+# The tests of toolkit/rules/, for the Linux build (tests/toolkit/) and the Windows one
+# (tests/win32/) alike.
+set(QRGEN_RULES_TESTS
+  ${CMAKE_CURRENT_LIST_DIR}/edit_limit_test.cpp
+)
