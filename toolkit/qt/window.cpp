@@ -24,6 +24,7 @@
 #include "toolkit/qt/picture_reader.h"
 #include "toolkit/qt/qt_backend.h"
 #include "toolkit/qt/x11.h"
+#include "toolkit/rules/placement.h"
 #include "toolkit/toolkit.h"
 
 namespace toolkit {
@@ -394,12 +395,12 @@ Window* createWindow(const WindowDef& definition, Window* owner) {
   if (!window->focusCycle_.empty()) window->focusCycle_.front()->setFocus();
 
   if (definition.position == Position::CentredOnScreen) {
-    // Logical pixels, as the window's size. A window larger than the screen
-    // (a small screen scaled up) keeps its title bar on it, where it can be
-    // grabbed, instead of centring it off the top.
+    // Logical pixels, as the window's size.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    window->move(screen.x() + std::max(0, (screen.width() - definition.width) / 2),
-                 screen.y() + std::max(0, (screen.height() - definition.height) / 2));
+    const rules::Point at = rules::centredOn(
+        {screen.x(), screen.y(), screen.width(), screen.height()}, definition.width,
+        definition.height);
+    window->move(at.x, at.y);
   } else {
     window->move(definition.storedLeft, definition.storedTop);
   }

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
+#include "toolkit/rules/placement.h"
 #include "toolkit/win32/backend.h"
-#include "toolkit/win32/geometry.h"
 #include "toolkit/win32/system/text.h"
 
 namespace toolkit {
@@ -369,10 +369,10 @@ Window* createWindow(const WindowDef& definition, Window* owner) {
   if (definition.buttons == TitleButtons::MinimizeAndClose) style |= WS_MINIMIZEBOX;
   const int width = win32::scaled(definition.width);
   const int height = win32::scaled(definition.height);
-  win32::Point at{win32::scaled(definition.storedLeft), win32::scaled(definition.storedTop)};
+  rules::Point at{win32::scaled(definition.storedLeft), win32::scaled(definition.storedTop)};
   if (definition.position == Position::CentredOnScreen)
-    at = win32::centredOnScreen(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                                width, height);
+    at = rules::centredOn({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
+                          width, height);
   const std::wstring title = win32::toWide(definition.title);
   if (!CreateWindowExW(0, win32::windowClass(), title.c_str(), style, at.x, at.y, width, height,
                        owner ? owner->hwnd : nullptr, nullptr, win32::instance(), window)) {
