@@ -104,15 +104,6 @@ void DropDown::append(const QString& text) {
   }
 }
 
-void DropDown::keyPressEvent(QKeyEvent* event) {
-  // Enter in the closed box would pick the item matching the typed text.
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-    event->ignore();
-    return;
-  }
-  QComboBox::keyPressEvent(event);
-}
-
 void DropDown::showPopup() {
   // The stored height covers edit field and dropped list together.
   if (droppedHeight_ > 0 && count() > 0) {

@@ -50,7 +50,6 @@ class DropDown : public QComboBox {
   void append(const QString& text);
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
   void showPopup() override;
 
  private:

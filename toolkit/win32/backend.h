@@ -107,7 +107,7 @@ class Window {
   Window* owner = nullptr;
   HWND hwnd = nullptr;
   std::vector<std::unique_ptr<win32::Control>> controls;  // by definition index
-  std::vector<int> focusCycle;                            // reverse definition order
+  std::vector<int> focusCycle;                            // toolkit/rules/keyboard.h
   HWND lastFocus = nullptr;  // the control that had the focus at the last deactivation
   bool closing = false;      // destroyWindow() came; hidden until its destruction
   ~Window();
@@ -185,7 +185,6 @@ HBRUSH colourControlText(const Window& window, HDC dc, HWND child);
 LRESULT CALLBACK panelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Deletes the window's web views, which must go before their parent window.
 void releaseWebViews(Window& window);
-bool isMultiLineEdit(HWND hwnd);
 // Mixes the picture's transparency with `background`, so that every pixel is opaque.
 void flattenOnto(picture::Image& picture, Rgb background);
 

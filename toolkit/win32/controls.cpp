@@ -309,12 +309,6 @@ HBRUSH colourControlText(const Window& window, HDC dc, HWND child) {
   return nullptr;
 }
 
-bool isMultiLineEdit(HWND hwnd) {
-  const Control* control = controlOf(hwnd);
-  return control && control->definition->kind == ControlKind::EditBox &&
-         control->definition->settings->multiLine;
-}
-
 void paintLabels(const Window& window, HWND container, HDC dc) {
   for (const auto& control : window.controls)
     if (isLabel(control->definition->kind) && control->container == container)
