@@ -119,9 +119,9 @@ void DropDown::showPopup() {
 PictureBox::PictureBox(QWidget* parent, QColor background, PictureMode mode)
     : QWidget(parent), background_(background), mode_(mode) {}
 
-void PictureBox::setImage(QImage image, QByteArray fileDigest) {
+void PictureBox::setImage(QImage image, rules::PictureOrigin origin) {
   image_ = std::move(image);
-  fileDigest_ = image_.isNull() ? QByteArray() : std::move(fileDigest);
+  origin_ = image_.isNull() ? rules::PictureOrigin() : origin;
   dragFrom_.reset();
   update();
 }

@@ -631,7 +631,7 @@ void setPicture(Window* window, int control, const qr::ByteSet& imageFile) {
   box->setImage(QImage());  // the old picture goes first
   const std::span bytes(imageFile.data(), imageFile.size());
   box->setImage(toQImage(decodeWithQt(bytes)),
-                box->offersPicture() ? pictureDigest(bytes) : QByteArray());
+                box->offersPicture() ? rules::PictureOrigin(bytes) : rules::PictureOrigin());
 }
 
 void setPictureSource(Window* window, int control, const Path& file) {

@@ -61,6 +61,7 @@
 #include <vector>
 
 #include "picture/picture.h"
+#include "toolkit/rules/picture_offer.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/win32/web_browser.h"
 
@@ -87,11 +88,11 @@ struct Control {
   // Picture box: rows from the top, each pixel 0xAARRGGBB, blue first in memory as a 32-bit DIB
   // has it; opaque (transparency is mixed with the box's background when it is set).
   picture::Image picture;
-  // Picture box that offers its picture: the file its pictures come from, and the bytes of
-  // the file the picture shown was decoded from (the file is handed out only while it still
-  // holds them).
+  // Picture box that offers its picture: the file its pictures come from, and what that file
+  // held when the picture shown was decoded from it (the file is handed out only while it
+  // still holds that).
   std::wstring source;
-  std::vector<std::uint8_t> sourceBytes;
+  rules::PictureOrigin origin;
   // Push button: the pointer lies over it.
   bool hot = false;
   // Web view: the WebBrowser control in its container; its window is `hwnd`.
@@ -189,8 +190,8 @@ void releaseWebViews(Window& window);
 void flattenOnto(picture::Image& picture, Rgb background);
 
 // What a picture box with a source file offers (picture_offer.cpp).
-// The formats the clipboard and a drag carry of the box's picture: CF_DIB, "PNG" and, while
-// the source file holds the picture, CF_HDROP; empty without a picture.
+// The formats the clipboard and a drag carry of the box's picture, toolkit/rules/
+// picture_offer.h's forms as CF_DIB, "PNG" and CF_HDROP; empty without a picture.
 struct ClipFormat {
   UINT format;
   std::vector<std::uint8_t> bytes;  // the content of its global memory block

@@ -505,11 +505,10 @@ void comboAppend(Window* window, int control, const char* itemText) {
 void setPicture(Window* window, int control, const qr::ByteSet& imageFile) {
   win32::Control& box = controlAt(window, control, ControlKind::PicBox);
   box.picture = {};  // the old picture goes first
-  box.sourceBytes.clear();
-  box.picture =
-      picture::decodePicture(std::span(imageFile.data(), imageFile.size()), win32::readWithSystem);
-  if (!box.source.empty() && !box.picture.isNull())
-    box.sourceBytes.assign(imageFile.data(), imageFile.data() + imageFile.size());
+  box.origin = {};
+  const std::span bytes(imageFile.data(), imageFile.size());
+  box.picture = picture::decodePicture(bytes, win32::readWithSystem);
+  if (!box.source.empty() && !box.picture.isNull()) box.origin = rules::PictureOrigin(bytes);
   win32::flattenOnto(box.picture,
                      box.definition->settings->background.value_or(Rgb{255, 255, 255}));
   InvalidateRect(box.hwnd, nullptr, FALSE);

@@ -96,8 +96,14 @@ Path userDataFolder(std::string_view name) {
 }
 
 qr::ByteSet readWholeFile(const Path& file) {
+  return file.empty() ? qr::ByteSet() : win32::readWholeFileAt(nativePath(file));
+}
+
+namespace win32 {
+
+qr::ByteSet readWholeFileAt(const std::wstring& file) {
   if (file.empty()) return {};
-  HANDLE handle = win32::openForReading(nativePath(file));
+  HANDLE handle = openForReading(file);
   if (handle == INVALID_HANDLE_VALUE) return {};
   qr::ByteSet bytes;
   LARGE_INTEGER size{};
@@ -118,7 +124,6 @@ qr::ByteSet readWholeFile(const Path& file) {
   return bytes;
 }
 
-namespace win32 {
 namespace {
 
 WriteResult writeResultOf(DWORD error) {
