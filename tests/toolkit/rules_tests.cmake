@@ -7,4 +7,5 @@ set(QRGEN_RULES_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/paths_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture_offer_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/placement_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/retry_policy_test.cpp
 )
