@@ -129,6 +129,9 @@ LRESULT handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         } else {
           focusFirst(*window);
         }
+        // The user is back: a page that did not come may be asked for again.
+        for (const auto& control : window->controls)
+          if (control->browser) control->browser->windowActivated();
       }
       return 0;
     case WM_SETCURSOR:
