@@ -135,7 +135,8 @@ bool isLow(char16_t unit) {
 // Whether a cut at `at` parts a surrogate pair or a CR LF.
 bool partsPair(std::u16string_view text, std::size_t at) {
   return at > 0 && at < text.size() &&
-         ((isHigh(text[at - 1]) && isLow(text[at])) || (text[at - 1] == u'\r' && text[at] == u'\n'));
+         ((isHigh(text[at - 1]) && isLow(text[at])) ||
+          (text[at - 1] == u'\r' && text[at] == u'\n'));
 }
 
 bool hasLoneSurrogate(std::u16string_view text) {
@@ -188,7 +189,8 @@ void checkInsertionCut(std::u16string_view text, UnitRange insertion, std::size_
   // As much as fits: one more whole character would not. Lone surrogates, or an insertion that
   // parts a pair (Qt's document never reports one), may pair up across the cut, which counting
   // each character alone cannot foresee; the cut then keeps less, never more.
-  const bool wellFormed = !hasLoneSurrogate(text) && !partsPair(text, begin) && !partsPair(text, end);
+  const bool wellFormed =
+      !hasLoneSurrogate(text) && !partsPair(text, begin) && !partsPair(text, end);
   if (cut.begin < end && bytes(rest) <= limit && wellFormed) {
     const std::size_t next = toolkit::rules::characterLength(text.substr(0, end), cut.begin);
     check(bytes(remove(text16, {cut.begin + next, end})) > limit,

@@ -105,7 +105,9 @@ TEST(EditLimit, InsertedPartIsWhatLiesBetweenCommonEnds) {
       {"repeated letter", u"aa", u"aaa", {2, 3}},
       {"deleted", u"abc", u"ac", {1, 1}},
       {"line break", u"ab", u"a\r\nb", {1, 3}},
-      {"pair split at the front by the comparison", u"\xD83D\xDE00", u"\xD83D\xDE01\xD83D\xDE00",
+      {"pair split at the front by the comparison",
+       u"\xD83D\xDE00",
+       u"\xD83D\xDE01\xD83D\xDE00",
        {0, 2}},
       {"pair split at the back by the comparison", u"a\xD83C\xDE00", u"a\xD83D\xDE00", {1, 3}},
       {"CR LF split at the back by the comparison", u"a\ny", u"a\r\ny", {1, 3}},
@@ -130,8 +132,8 @@ TEST(EditLimit, CutsAChangeSeenAsTheTextBeforeAndAfter) {
       {"a double-byte character never half", k119, k119 + u"码", 120, k119},
       {"line break counts two and stays whole", k119, k119 + u"\r\n", 120, k119},
       {"paste in the middle keeps its head", u"abcd", u"ab二维码cd", 8, u"ab二维cd"},
-      {"paste replacing all of the text", std::u16string(60, u'码'), std::u16string(70, u'a'),
-       120, std::u16string(70, u'a')},
+      {"paste replacing all of the text", std::u16string(60, u'码'), std::u16string(70, u'a'), 120,
+       std::u16string(70, u'a')},
       {"paste replacing all of the text, too long", u"旧", std::u16string(130, u'a'), 120,
        std::u16string(120, u'a')},
       {"text already too long loses the insertion", std::u16string(130, u'a'),
@@ -157,8 +159,7 @@ TEST(EditLimit, SurrogatePairsAreNeverCutApartUnderEitherCodePage) {
     EXPECT_EQ((kept.size() - k118.size()) % 2, 0u);
     EXPECT_LE(bytes(kept), 120u);
   }
-  EXPECT_EQ(removed(after, overflowOfInsertion(after, insertedPart(k118, after), 120, gbk)),
-            after);
+  EXPECT_EQ(removed(after, overflowOfInsertion(after, insertedPart(k118, after), 120, gbk)), after);
 }
 
 }  // namespace

@@ -83,9 +83,11 @@ TEST(PictureOffer, ClipboardCarriesThePictureAndTheFileWhileItHoldsIt) {
   const Case cases[] = {
       {"no picture", {}, {}},
       {"no picture, whatever the file", {.fileHoldsPicture = true}, {}},
-      {"a picture the file no longer holds", {.hasPicture = true},
+      {"a picture the file no longer holds",
+       {.hasPicture = true},
        {ClipForm::Bitmap, ClipForm::Png}},
-      {"a picture the file holds", {.hasPicture = true, .fileHoldsPicture = true},
+      {"a picture the file holds",
+       {.hasPicture = true, .fileHoldsPicture = true},
        {ClipForm::Bitmap, ClipForm::Png, ClipForm::File}},
   };
   for (const Case& c : cases) {

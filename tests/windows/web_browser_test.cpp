@@ -287,9 +287,9 @@ void fireEvent(IDispatch* sink, DISPID event, std::initializer_list<VARIANT> dec
 }
 
 TEST_F(WebBrowserTest, PageThatDoesNotComeIsAskedForAgainUntilItComes) {
-  std::unique_ptr<WebBrowser> view(WebBrowser::create(
-      parent_, RECT{0, 0, 320, 120}, kUnreachable, 2, FALSE,
-      quick(milliseconds(300), milliseconds(200), milliseconds(60000))));
+  std::unique_ptr<WebBrowser> view(
+      WebBrowser::create(parent_, RECT{0, 0, 320, 120}, kUnreachable, 2, FALSE,
+                         quick(milliseconds(300), milliseconds(200), milliseconds(60000))));
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->loadsForTest(), 1) << "the first load starts with the view";
   EXPECT_TRUE(pumpUntil([&] { return view->loadsForTest() >= 3; }, 5000))
@@ -313,9 +313,9 @@ TEST_F(WebBrowserTest, PageThatDoesNotComeIsAskedForAgainUntilItComes) {
 
 TEST_F(WebBrowserTest, AnErrorIsNoAnswerAtOnce) {
   // Patience longer than the test: only the error can end the first load.
-  std::unique_ptr<WebBrowser> view(WebBrowser::create(
-      parent_, RECT{0, 0, 320, 120}, kUnreachable, 2, FALSE,
-      quick(milliseconds(600000), milliseconds(200), milliseconds(60000))));
+  std::unique_ptr<WebBrowser> view(
+      WebBrowser::create(parent_, RECT{0, 0, 320, 120}, kUnreachable, 2, FALSE,
+                         quick(milliseconds(600000), milliseconds(200), milliseconds(60000))));
   ASSERT_NE(view, nullptr);
   auto* browser = static_cast<IWebBrowser2*>(view->browserForTest());
   ASSERT_NE(browser, nullptr);
@@ -332,9 +332,9 @@ TEST_F(WebBrowserTest, AnErrorIsNoAnswerAtOnce) {
 
 TEST_F(WebBrowserTest, ActivationAsksAgainOnlyAWhileAfterTheLastLoad) {
   // No timer of the policy's within the test: only activation asks again.
-  std::unique_ptr<WebBrowser> view(WebBrowser::create(
-      parent_, RECT{0, 0, 320, 120}, kUnreachable, 2, FALSE,
-      quick(milliseconds(300), milliseconds(600000), milliseconds(800))));
+  std::unique_ptr<WebBrowser> view(
+      WebBrowser::create(parent_, RECT{0, 0, 320, 120}, kUnreachable, 2, FALSE,
+                         quick(milliseconds(300), milliseconds(600000), milliseconds(800))));
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(pumpUntil([&] { return view->showsNote(); }, kPatienceMs));
   view->windowActivated();

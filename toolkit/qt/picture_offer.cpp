@@ -162,8 +162,8 @@ void savePictureAs(PictureBox& box) {
   QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                    [&dialog, &filters, types](const QString& filter) {
                      const qsizetype chosen = std::max<qsizetype>(filters.indexOf(filter), 0);
-                     dialog.setDefaultSuffix(QString::fromLatin1(
-                         types[static_cast<std::size_t>(chosen)].extension));
+                     dialog.setDefaultSuffix(
+                         QString::fromLatin1(types[static_cast<std::size_t>(chosen)].extension));
                    });
   // The dialog asks before an existing file is replaced.
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
@@ -172,10 +172,11 @@ void savePictureAs(PictureBox& box) {
 
   const QString extension = QFileInfo(path).suffix();
   const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
-  const rules::SaveFormat format = rules::saveFormatFor(
-      types,
-      std::u16string_view(QStringView(extension).utf16(), static_cast<std::size_t>(extension.size())),
-      chosen < 0 ? types.size() : static_cast<std::size_t>(chosen));
+  const rules::SaveFormat format =
+      rules::saveFormatFor(types,
+                           std::u16string_view(QStringView(extension).utf16(),
+                                               static_cast<std::size_t>(extension.size())),
+                           chosen < 0 ? types.size() : static_cast<std::size_t>(chosen));
   const QByteArray bytes = encoded(image, encoderFormat(format));
   const QByteArray native = QFile::encodeName(path);
   const WriteResult result =

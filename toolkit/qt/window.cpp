@@ -255,8 +255,8 @@ class Window : public QWidget {
       case Kind::Drop:
         break;
       case Kind::MoveFocus:
-        moveFocus(action.control, key.modifiers & rules::kShift ? Qt::BacktabFocusReason
-                                                                 : Qt::TabFocusReason);
+        moveFocus(action.control,
+                  key.modifiers & rules::kShift ? Qt::BacktabFocusReason : Qt::TabFocusReason);
         break;
       case Kind::CloseWindow:
         close();
@@ -512,9 +512,9 @@ Window* createWindow(const WindowDef& definition, Window* owner) {
   if (definition.position == Position::CentredOnScreen) {
     // Logical pixels, as the window's size.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const rules::Point at = rules::centredOn(
-        {screen.x(), screen.y(), screen.width(), screen.height()}, definition.width,
-        definition.height);
+    const rules::Point at =
+        rules::centredOn({screen.x(), screen.y(), screen.width(), screen.height()},
+                         definition.width, definition.height);
     window->move(at.x, at.y);
   } else {
     window->move(definition.storedLeft, definition.storedTop);

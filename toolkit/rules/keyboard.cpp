@@ -59,10 +59,9 @@ KeyAction decideKey(const KeyContext& context, KeyPress key) {
   switch (key.key) {
     case Key::Tab: {
       if (key.modifiers & (kControl | kAlt)) return {};
-      const int next =
-          nextInCycle(context.cycle, context.focus,
-                      key.modifiers & kShift ? Direction::Backward : Direction::Forward,
-                      context.takesFocus);
+      const int next = nextInCycle(
+          context.cycle, context.focus,
+          key.modifiers & kShift ? Direction::Backward : Direction::Forward, context.takesFocus);
       return next < 0 ? KeyAction{Kind::Drop} : KeyAction{Kind::MoveFocus, next};
     }
     case Key::Escape:

@@ -41,9 +41,9 @@ struct KeyPress {
 // box's field, the web view): Ctrl+C and the menu key are then its own, not the picture's.
 bool hasOwnMenu(ControlKind kind);
 
-enum class ListState { Closed, Open };       // a combo box's drop-down list
-enum class KeyUse { LeftAlone, Used };        // what the web view with the focus did with it
-enum class PictureOffer { None, Offered };   // a picture box of the window offers its picture
+enum class ListState { Closed, Open };      // a combo box's drop-down list
+enum class KeyUse { LeftAlone, Used };      // what the web view with the focus did with it
+enum class PictureOffer { None, Offered };  // a picture box of the window offers its picture
 
 // What the backend knows when a key comes.
 struct KeyContext {
@@ -51,8 +51,8 @@ struct KeyContext {
   std::span<const int> cycle;  // focusCycle(*window)
   TakesFocus takesFocus;
   int focus = -1;  // definition index of the control holding the focus; -1 for none
-  ListState list = ListState::Closed;   // of the focused combo box
-  KeyUse webView = KeyUse::LeftAlone;   // by the focused web view, which had the key first
+  ListState list = ListState::Closed;  // of the focused combo box
+  KeyUse webView = KeyUse::LeftAlone;  // by the focused web view, which had the key first
   PictureOffer offer = PictureOffer::None;
 };
 

@@ -14,7 +14,8 @@ Path directoryOf(const Path& file, PathStyle style) {
   for (std::size_t at = 0; at < path.size(); ++at) {
     if (path[at] == style.separator) {
       last = at;
-    } else if (style.bytes == PathBytes::DoubleByte && static_cast<unsigned char>(path[at]) >= 0x81) {
+    } else if (style.bytes == PathBytes::DoubleByte &&
+               static_cast<unsigned char>(path[at]) >= 0x81) {
       ++at;  // the second byte belongs to the same character, whatever its value
     }
   }

@@ -64,8 +64,8 @@ std::unique_ptr<NetworkWatch> NetworkWatch::start(std::function<void()> online) 
                               IID_INetworkListManager, reinterpret_cast<void**>(&list))))
     return nullptr;
   IConnectionPointContainer* points = nullptr;
-  const HRESULT found = list->QueryInterface(IID_IConnectionPointContainer,
-                                             reinterpret_cast<void**>(&points));
+  const HRESULT found =
+      list->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&points));
   list->Release();
   if (FAILED(found)) return nullptr;
   auto* parts = new Parts;

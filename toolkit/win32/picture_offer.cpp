@@ -371,8 +371,8 @@ void showPictureMenu(Window& window, Control& box, LPARAM at) {
   if (!menu) return;
   const std::span<const rules::PictureMenuItem> items = rules::pictureMenu();
   const UINT state =
-      MF_STRING | (rules::menuItemEnabled({.hasPicture = !box.picture.isNull()}) ? MF_ENABLED
-                                                                                   : MF_GRAYED);
+      MF_STRING |
+      (rules::menuItemEnabled({.hasPicture = !box.picture.isNull()}) ? MF_ENABLED : MF_GRAYED);
   // Command identifiers: 1 and up for the items in order (0 is no choice).
   for (std::size_t index = 0; index < items.size(); ++index) {
     std::wstring text = toWide(items[index].text);

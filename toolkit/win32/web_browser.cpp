@@ -476,8 +476,9 @@ struct WebBrowser::Parts {
       if (!shown || !view) return;
       RECT area;
       GetClientRect(view, &area);
-      note = CreateWindowExW(0, kNoteClass, noteText().c_str(), WS_CHILD | WS_CLIPSIBLINGS, 0, 0, area.right,
-                             area.bottom, view, nullptr, GetModuleHandleW(nullptr), nullptr);
+      note = CreateWindowExW(0, kNoteClass, noteText().c_str(), WS_CHILD | WS_CLIPSIBLINGS, 0, 0,
+                             area.right, area.bottom, view, nullptr, GetModuleHandleW(nullptr),
+                             nullptr);
       if (!note) return;
     }
     if (shown) {
@@ -621,7 +622,8 @@ LRESULT CALLBACK noteProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     MapWindowPoints(top, window, reinterpret_cast<POINT*>(&client), 2);
     IntersectRect(&shown, &area, &client);
   }
-  DrawTextW(dc, noteText().c_str(), -1, &shown, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  DrawTextW(dc, noteText().c_str(), -1, &shown,
+            DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   SelectObject(dc, font);
   EndPaint(window, &paint);
   return 0;

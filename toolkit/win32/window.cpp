@@ -84,10 +84,9 @@ int controlHolding(const Window& window, HWND hwnd) {
 }
 
 void focusFirst(Window& window) {
-  const int first =
-      rules::nextInCycle(window.focusCycle, -1, rules::Direction::Forward, controlTakesFocus(window));
-  SetFocus(first < 0 ? window.hwnd
-                     : window.controls[static_cast<std::size_t>(first)]->hwnd);
+  const int first = rules::nextInCycle(window.focusCycle, -1, rules::Direction::Forward,
+                                       controlTakesFocus(window));
+  SetFocus(first < 0 ? window.hwnd : window.controls[static_cast<std::size_t>(first)]->hwnd);
 }
 
 // The newest other program window that can take the activation.
@@ -280,9 +279,10 @@ bool filterKey(MSG& message) {
   const Control* control =
       focused < 0 ? nullptr : window->controls[static_cast<std::size_t>(focused)].get();
   // A web view with the focus takes what it uses before the window's rules.
-  const rules::KeyUse webView = control && control->browser && control->browser->translateKey(message)
-                                    ? rules::KeyUse::Used
-                                    : rules::KeyUse::LeftAlone;
+  const rules::KeyUse webView =
+      control && control->browser && control->browser->translateKey(message)
+          ? rules::KeyUse::Used
+          : rules::KeyUse::LeftAlone;
   if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN)
     return webView == rules::KeyUse::Used;
   const rules::KeyPress key = keyPressOf(message.wParam);
