@@ -239,7 +239,9 @@ class Window : public QWidget {
       // The engine in the web view gets keys first; one it leaves alone comes back to the
       // view's frame, and only then do the rules see it.
       if (dynamic_cast<HtmlFrame*>(control) && receiver != control) return false;
-      if (auto* combo = dynamic_cast<QComboBox*>(control); combo && combo->view()->isVisible())
+      // A combo box's open list is a popup of its own, the combo box its parent.
+      const QWidget* popup = QApplication::activePopupWidget();
+      if (dynamic_cast<QComboBox*>(control) && popup && popup->parentWidget() == control)
         list = rules::ListState::Open;
     }
     // Other windows of the program's own (menus, dialogs) keep their keys.
