@@ -5,6 +5,7 @@
 namespace qr::texts {
 
 const char kWebViewName[] = "网页";
+const char kPageUnreachable[] = "暂时无法打开推广页面";
 const char kSymbolPictureName[] = "二维码图片";
 const char kSymbolPictureDescription[] = "显示按“生成”得到的二维码";
 

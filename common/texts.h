@@ -7,6 +7,8 @@ namespace qr::texts {
 
 // The accessible name of an embedded web view, which has no caption of its own.
 extern const char kWebViewName[];
+// The note a web view shows, and tells screen readers, while its page cannot be reached.
+extern const char kPageUnreachable[];
 // The accessible name and description of the picture box showing the symbol.
 extern const char kSymbolPictureName[];
 extern const char kSymbolPictureDescription[];

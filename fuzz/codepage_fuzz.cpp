@@ -5,11 +5,13 @@
 //
 // Properties: conversions always give well-formed output; valid input survives the round trip
 // both ways; encodedSize() agrees with fromUtf8(); the edit box's cut keeps the text within its
-// limit, lies inside the insertion, never parts a surrogate pair or a code-page character, and
-// keeps as much as fits.
+// limit, lies inside the insertion, never parts a surrogate pair, a CR LF or a code-page
+// character, and keeps as much as fits; the same insertion seen as the text before and after
+// it is found whole, and cut alike.
 #include <iconv.h>
 
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +22,7 @@
 
 #include "common/codepage.h"
 #include "toolkit/qt/edit_limit.h"
+#include "toolkit/rules/edit_limit.h"
 
 namespace {
 
@@ -116,23 +119,98 @@ void checkFromUtf8(std::string_view utf8) {
 
 // ---- The edit box's cut --------------------------------------------------------------------
 
-QString remove(QString text, toolkit::TextRange range) {
-  return text.remove(range.begin, range.end - range.begin);
+using toolkit::rules::UnitRange;
+
+std::u16string remove(std::u16string text, UnitRange range) {
+  return text.erase(range.begin, range.end - range.begin);
 }
 
-bool partsPair(const QString& text, qsizetype at) {
-  return at > 0 && at < text.size() && text.at(at - 1).isHighSurrogate() &&
-         text.at(at).isLowSurrogate();
+bool isHigh(char16_t unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool isLow(char16_t unit) {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-bool hasLoneSurrogate(const QString& text) {
-  for (qsizetype at = 0; at < text.size(); ++at) {
-    if (text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate())
+// Whether a cut at `at` parts a surrogate pair or a CR LF.
+bool partsPair(std::u16string_view text, std::size_t at) {
+  return at > 0 && at < text.size() &&
+         ((isHigh(text[at - 1]) && isLow(text[at])) ||
+          (text[at - 1] == u'\r' && text[at] == u'\n'));
+}
+
+bool hasLoneSurrogate(std::u16string_view text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (isHigh(text[at]) && at + 1 < text.size() && isLow(text[at + 1]))
       ++at;
-    else if (text.at(at).isSurrogate())
+    else if (isHigh(text[at]) || isLow(text[at]))
       return true;
   }
   return false;
+}
+
+std::size_t bytes(std::u16string_view text) {
+  return toolkit::editBytes(text);
+}
+
+qr::Text codePageBytes(std::u16string_view text) {
+  return qr::codepage::fromUtf8(
+      QStringView(text.data(), static_cast<qsizetype>(text.size())).toUtf8().toStdString());
+}
+
+// The cut of an insertion known by its place (as Qt reports it).
+void checkInsertionCut(std::u16string_view text, UnitRange insertion, std::size_t limit) {
+  const UnitRange cut = toolkit::rules::overflowOfInsertion(text, insertion, limit, bytes);
+  const std::size_t begin = insertion.begin;
+  const std::size_t end = insertion.end;
+  if (bytes(text) <= limit) {
+    check(cut.empty(), "a text within the limit was cut");
+    return;
+  }
+  if (cut.empty()) {
+    check(begin == end, "a text over the limit was left whole");
+    return;
+  }
+  check(cut.begin >= begin && cut.end == end, "the cut lies outside the insertion");
+
+  const std::u16string text16(text);
+  const std::u16string rest = remove(text16, {begin, end});
+  const std::u16string kept = remove(text16, cut);
+  if (bytes(rest) <= limit) check(bytes(kept) <= limit, "the cut leaves the text over the limit");
+  // Where the insertion's own edges part no pair, neither does the cut.
+  if (!partsPair(text, begin) && !partsPair(text, end))
+    check(!partsPair(text, cut.begin), "the cut parts a pair");
+
+  // As code-page bytes, what is kept is the start of the insertion: no character is cut apart.
+  const qr::Text insertionBytes = codePageBytes(text.substr(begin, end - begin));
+  const qr::Text keptBytes = codePageBytes(text.substr(begin, cut.begin - begin));
+  check(insertionBytes.view().starts_with(keptBytes.view()), "the cut parts a character");
+
+  // As much as fits: one more whole character would not. Lone surrogates, or an insertion that
+  // parts a pair (Qt's document never reports one), may pair up across the cut, which counting
+  // each character alone cannot foresee; the cut then keeps less, never more.
+  const bool wellFormed =
+      !hasLoneSurrogate(text) && !partsPair(text, begin) && !partsPair(text, end);
+  if (cut.begin < end && bytes(rest) <= limit && wellFormed) {
+    const std::size_t next = toolkit::rules::characterLength(text.substr(0, end), cut.begin);
+    check(bytes(remove(text16, {cut.begin + next, end})) > limit,
+          "the cut removes more than it must");
+  }
+}
+
+// The same change seen as the text before and after it (as Win32 sees it).
+void checkChangeCut(std::u16string_view before, std::u16string_view after, std::size_t limit) {
+  const UnitRange inserted = toolkit::rules::insertedPart(before, after);
+  check(inserted.begin <= inserted.end && inserted.end <= after.size(),
+        "the inserted part lies outside the text");
+  const std::size_t tail = after.size() - inserted.end;
+  check(inserted.begin <= before.size() && tail <= before.size() - inserted.begin &&
+            before.substr(0, inserted.begin) == after.substr(0, inserted.begin) &&
+            before.substr(before.size() - tail) == after.substr(inserted.end),
+        "the inserted part leaves out a change");
+  check(!partsPair(after, inserted.begin) && !partsPair(after, inserted.end),
+        "the inserted part parts a pair");
+  checkInsertionCut(after, inserted, limit);
 }
 
 void checkCut(const std::uint8_t* data, std::size_t size) {
@@ -144,52 +222,17 @@ void checkCut(const std::uint8_t* data, std::size_t size) {
   const std::size_t wantedAdded = data[4] | data[5] << 8;
   data += 6;
   size -= 6;
-  const QString text =
+  const QString qtText =
       rawUnits
           ? QString(reinterpret_cast<const QChar*>(data), static_cast<qsizetype>(size / 2))
           : QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+  const std::u16string text(QStringView(qtText).utf16(), static_cast<std::size_t>(qtText.size()));
   // Positions a little past the end too: the document reports such insertions.
-  const qsizetype position = static_cast<qsizetype>(wantedPosition % (text.size() + 2));
-  const qsizetype added = static_cast<qsizetype>(wantedAdded % (text.size() + 3));
-
-  const toolkit::TextRange cut = toolkit::overflowOfInsertion(text, position, added, limit);
-  const qsizetype begin = std::min(position, text.size());
-  const qsizetype end = std::min(position + added, text.size());
-  if (toolkit::editBytes(text) <= limit) {
-    check(cut.isEmpty(), "a text within the limit was cut");
-    return;
-  }
-  if (cut.isEmpty()) {
-    check(begin == end, "a text over the limit was left whole");
-    return;
-  }
-  check(cut.begin >= begin && cut.end == end, "the cut lies outside the insertion");
-
-  const QString rest = remove(text, {begin, end});
-  const QString kept = remove(text, cut);
-  if (toolkit::editBytes(rest) <= limit)
-    check(toolkit::editBytes(kept) <= limit, "the cut leaves the text over the limit");
-  // Where the insertion's own edges part no pair, neither does the cut.
-  if (!partsPair(text, begin) && !partsPair(text, end))
-    check(!partsPair(text, cut.begin), "the cut parts a surrogate pair");
-
-  // As code-page bytes, what is kept is the start of the insertion: no character is cut apart.
-  const QString insertion = text.mid(begin, end - begin);
-  const QString keptInsertion = text.mid(begin, cut.begin - begin);
-  const qr::Text insertionBytes = qr::codepage::fromUtf8(insertion.toStdString());
-  const qr::Text keptBytes = qr::codepage::fromUtf8(keptInsertion.toStdString());
-  check(insertionBytes.view().starts_with(keptBytes.view()), "the cut parts a character");
-
-  // As much as fits: one more whole character would not. Lone surrogates, or an insertion that
-  // parts a pair (the document never reports one), may pair up across the cut, which counting
-  // each character alone cannot foresee; the cut then keeps less, never more.
-  const bool wellFormed =
-      !hasLoneSurrogate(text) && !partsPair(text, begin) && !partsPair(text, end);
-  if (cut.begin < end && toolkit::editBytes(rest) <= limit && wellFormed) {
-    const qsizetype next = text.at(cut.begin).isHighSurrogate() && cut.begin + 1 < end ? 2 : 1;
-    check(toolkit::editBytes(remove(text, {cut.begin + next, end})) > limit,
-          "the cut removes more than it must");
-  }
+  const std::size_t position = wantedPosition % (text.size() + 2);
+  const std::size_t added = wantedAdded % (text.size() + 3);
+  const UnitRange insertion = toolkit::rules::insertionWithin(text.size(), position, added);
+  checkInsertionCut(text, insertion, limit);
+  checkChangeCut(remove(text, insertion), text, limit);
 }
 
 }  // namespace

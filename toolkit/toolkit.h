@@ -2,9 +2,9 @@
 // The platform interface: windows, controls, the event loop and themed drawing, as the program
 // uses them. Plain C++: no type of a window system or of a platform library appears here.
 // Texts cross it as code-page bytes; each backend converts them to what its platform speaks.
-// Backends: toolkit/qt/ (Qt 6 Widgets and Qt WebEngine; its header toolkit/qt/qt_backend.h
-// lists what it realises) and toolkit/win32/ (plain Win32; toolkit/win32/backend.h lists what it
-// realises). System services are in toolkit/system.h.
+// Backends: toolkit/qt/ (Qt 6 Widgets and Qt WebEngine) and toolkit/win32/ (plain Win32). What
+// a backend must realise is one checklist both tick, in toolkit/README.md; the rules they all
+// follow are decided once in toolkit/rules/. System services are in toolkit/system.h.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 // generate command, driven in-process against the stand-in encoder.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -113,6 +114,26 @@ TEST_F(MainWindowTest, FocusStartsOnGenerateAndTabCyclesInReverseDefinitionOrder
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
   EXPECT_TRUE(control(self, 超文本浏览框1)->isAncestorOf(QApplication::focusWidget()) ||
               QApplication::focusWidget() == control(self, 超文本浏览框1));
+}
+
+TEST_F(MainWindowTest, AnOpenListTakesEscAndTabLeavesIt) {
+  QComboBox* versions = combo(组合框_版本);
+  const auto openList = [versions] {
+    versions->setFocus();
+    versions->showPopup();
+    return QTest::qWaitFor(
+        [versions] { return QApplication::activePopupWidget() && versions->view()->isVisible(); });
+  };
+  ASSERT_TRUE(openList());
+  QTest::keyClick(versions->view(), Qt::Key_Escape);
+  EXPECT_FALSE(versions->view()->isVisible()) << "Esc leaves the list open";
+  EXPECT_TRUE(toolkit::widgetOf(self)->isVisible()) << "Esc in the list closed the window";
+
+  ASSERT_TRUE(openList());
+  QTest::keyClick(versions->view(), Qt::Key_Tab);
+  EXPECT_FALSE(versions->view()->isVisible());
+  EXPECT_TRUE(combo(组合框_纠错)->isAncestorOf(QApplication::focusWidget()) ||
+              QApplication::focusWidget() == combo(组合框_纠错));
 }
 
 TEST_F(MainWindowTest, TheTextBoxMenuSpeaksChinese) {

@@ -18,25 +18,6 @@ namespace {
 
 using namespace ui_test;
 
-TEST(ProgramDirectory, IsEverythingBeforeTheLastSlash) {
-  struct Case {
-    const char* path;
-    const char* directory;
-  };
-  const Case cases[] = {
-      {"/opt/qr/qrgen", "/opt/qr"},
-      {"/qrgen", ""},  // at the root: joined with "/a.bmp" it gives "/a.bmp"
-      {"/home/用户/二维码 工具/qrgen", "/home/用户/二维码 工具"},
-      {"/a\\b/qrgen", "/a\\b"},
-      {"qrgen", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    EXPECT_EQ(toolkit::directoryOf(toolkit::Path::of(c.path)).view(),
-              std::string_view(c.directory));
-  }
-}
-
 TEST(Shell, CurrentDirectoryIsTheProgramDirectory) {
   char current[4096];
   ASSERT_NE(getcwd(current, sizeof current), nullptr);

@@ -72,7 +72,8 @@ class PictureOffer : public testing::Test {
     control.picture.pixels = {0xFF000000, 0xFFFFFFFF, 0xFFFF0000,
                               0xFF00FF00, 0xFF0000FF, 0xFF123456};
     control.source = file;
-    control.sourceBytes = {'B', 'M', 1, 2, 3};
+    const std::uint8_t read[] = {'B', 'M', 1, 2, 3};
+    control.origin = toolkit::rules::PictureOrigin(read);
     EXPECT_EQ(replace(file, "BM\x01\x02\x03"), WriteResult::Written);
     return control;
   }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The web view's container: it is made where asked, never blocks or raises a
-// dialog when its page does not come, shows its note instead, and lets go of
-// the control before the component system shuts down.
+// dialog when its page does not come, shows its note instead and asks for the
+// page again as the retry policy says, and lets go of the control before the
+// component system shuts down.
 // winsock2.h must come before windows.h, which the view's header brings.
 #include <winsock2.h>
 
@@ -13,6 +14,7 @@
 #include <ole2.h>
 
 #include <algorithm>
+#include <chrono>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -161,6 +163,7 @@ TEST_F(WebBrowserTest, ViewWithoutAnAddressStaysEmpty) {
   ASSERT_NE(view, nullptr);
   EXPECT_FALSE(pumpUntil([&] { return view->showsNote(); }, kPatienceMs));
   EXPECT_EQ(shownTopLevelWindows(), 0);
+  EXPECT_EQ(view->loadsForTest(), 0);
 }
 
 TEST_F(WebBrowserTest, ControlTakesTheSettingsAsked) {
@@ -249,6 +252,96 @@ TEST_F(WebBrowserTest, NewWindowsAndDownloadsAreRefused) {
   EXPECT_EQ(fire(sink, DISPID_FILEDOWNLOAD, {boolean(false), none}, 1), VARIANT_TRUE);
   EXPECT_EQ(fire(sink, DISPID_FILEDOWNLOAD, {boolean(true), none}, 1), VARIANT_FALSE)
       << "a page the control shows itself is no download";
+}
+
+// ---- A page that does not come, asked for again as the retry policy says ----------------
+
+using std::chrono::milliseconds;
+
+// Short figures, so that the rules show within a second or two.
+WebBrowser::Timing quick(milliseconds patience, milliseconds firstRetry,
+                         milliseconds activationGap) {
+  WebBrowser::Timing timing;
+  timing.patienceMs = static_cast<UINT>(patience.count());
+  timing.retries = {.first = firstRetry,
+                    .longest = firstRetry * 4,
+                    .activationGap = activationGap,
+                    .minimumGap = milliseconds(100)};
+  return timing;
+}
+
+VARIANT dispatch(IDispatch* object) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_DISPATCH;
+  v.pdispVal = object;
+  return v;
+}
+
+// Calls an event that has no Cancel argument, arguments in the order of its declaration.
+void fireEvent(IDispatch* sink, DISPID event, std::initializer_list<VARIANT> declared) {
+  std::vector<VARIANT> arguments(declared.begin(), declared.end());
+  std::reverse(arguments.begin(), arguments.end());
+  DISPPARAMS parameters{arguments.data(), nullptr, static_cast<UINT>(arguments.size()), 0};
+  sink->Invoke(event, IID_NULL, 0, DISPATCH_METHOD, &parameters, nullptr, nullptr, nullptr);
+}
+
+TEST_F(WebBrowserTest, PageThatDoesNotComeIsAskedForAgainUntilItComes) {
+  std::unique_ptr<WebBrowser> view(
+      WebBrowser::create(parent_, RECT{0, 0, 320, 120}, kUnreachable, 2, FALSE,
+                         quick(milliseconds(300), milliseconds(200), milliseconds(60000))));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->loadsForTest(), 1) << "the first load starts with the view";
+  EXPECT_TRUE(pumpUntil([&] { return view->loadsForTest() >= 3; }, 5000))
+      << "loads: " << view->loadsForTest();
+  EXPECT_TRUE(pumpUntil([&] { return view->showsNote(); }, 1000));
+
+  // The page comes at last (Wine's control completes none without its HTML engine).
+  auto* browser = static_cast<IWebBrowser2*>(view->browserForTest());
+  ASSERT_NE(browser, nullptr);
+  VARIANT none;
+  VariantInit(&none);
+  fireEvent(static_cast<IDispatch*>(view->eventSinkForTest()), DISPID_DOCUMENTCOMPLETE,
+            {dispatch(browser), none});
+  EXPECT_FALSE(view->showsNote());
+  const int loads = view->loadsForTest();
+  EXPECT_FALSE(pumpUntil([&] { return view->loadsForTest() != loads; }, 1500))
+      << "asked again for a page that came";
+  view->windowActivated();
+  EXPECT_EQ(view->loadsForTest(), loads);
+}
+
+TEST_F(WebBrowserTest, AnErrorIsNoAnswerAtOnce) {
+  // Patience longer than the test: only the error can end the first load.
+  std::unique_ptr<WebBrowser> view(
+      WebBrowser::create(parent_, RECT{0, 0, 320, 120}, kUnreachable, 2, FALSE,
+                         quick(milliseconds(600000), milliseconds(200), milliseconds(60000))));
+  ASSERT_NE(view, nullptr);
+  auto* browser = static_cast<IWebBrowser2*>(view->browserForTest());
+  ASSERT_NE(browser, nullptr);
+  VARIANT none;
+  VariantInit(&none);
+  // NavigateError(pDisp, URL, Frame, StatusCode, Cancel) of the page itself.
+  EXPECT_EQ(fire(static_cast<IDispatch*>(view->eventSinkForTest()), DISPID_NAVIGATEERROR,
+                 {dispatch(browser), none, none, none, none}, 4),
+            VARIANT_TRUE)
+      << "the control's own error page was not refused";
+  EXPECT_TRUE(view->showsNote());
+  EXPECT_TRUE(pumpUntil([&] { return view->loadsForTest() >= 2; }, 3000));
+}
+
+TEST_F(WebBrowserTest, ActivationAsksAgainOnlyAWhileAfterTheLastLoad) {
+  // No timer of the policy's within the test: only activation asks again.
+  std::unique_ptr<WebBrowser> view(
+      WebBrowser::create(parent_, RECT{0, 0, 320, 120}, kUnreachable, 2, FALSE,
+                         quick(milliseconds(300), milliseconds(600000), milliseconds(800))));
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return view->showsNote(); }, kPatienceMs));
+  view->windowActivated();
+  EXPECT_EQ(view->loadsForTest(), 1) << "asked again right after the last load";
+  pumpUntil([] { return false; }, 1000);
+  view->windowActivated();
+  EXPECT_EQ(view->loadsForTest(), 2);
 }
 
 TEST_F(WebBrowserTest, ParentDestroyedFirstStillLetsGo) {

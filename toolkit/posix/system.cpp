@@ -23,10 +23,12 @@
 #include <cstring>
 #include <random>
 
+#include "toolkit/rules/paths.h"
+
 namespace toolkit {
 namespace {
 
-constexpr char kSeparator = '/';
+constexpr char kSeparator = rules::kPosixPaths.separator;
 constexpr std::size_t kMaxFileSize = std::size_t{256} * 1024 * 1024;
 
 bool readAt(int fd, void* buffer, std::size_t size, off_t offset) {
@@ -63,19 +65,15 @@ bool segmentsLieInFile(const char* path) {
 }  // namespace
 
 char pathSeparator() {
-  return kSeparator;
+  return rules::kPosixPaths.separator;
 }
 
 Path joinPath(const Path& directory, std::string_view name) {
-  const char separator[] = {kSeparator, '\0'};
-  return Path::of(qr::join({directory.view(), separator, name}).view());
+  return rules::joinPath(directory, name, rules::kPosixPaths);
 }
 
 Path directoryOf(const Path& file) {
-  const std::string_view path = file.view();
-  const std::size_t last = path.rfind(kSeparator);
-  if (last == std::string_view::npos) return {};
-  return Path::of(path.substr(0, last));
+  return rules::directoryOf(file, rules::kPosixPaths);
 }
 
 Path programPath() {

@@ -19,6 +19,7 @@
 #include "toolkit/qt/picture_offer.h"
 #include "toolkit/qt/picture_reader.h"
 #include "toolkit/qt/webview.h"
+#include "toolkit/rules/edit_limit.h"
 #include "toolkit/system.h"
 #include "toolkit/toolkit.h"
 
@@ -46,10 +47,15 @@ MultiLineEdit::MultiLineEdit(QWidget* parent, int maxBytes, SelectionWhenUnfocus
 }
 
 void MultiLineEdit::enforceLimit(int position, int added) {
-  if (trimming_ || maxBytes_ <= 0 || added <= 0) return;
-  const TextRange overflow =
-      overflowOfInsertion(toPlainText(), position, added, static_cast<std::size_t>(maxBytes_));
-  if (overflow.isEmpty()) return;
+  if (trimming_ || maxBytes_ <= 0 || added <= 0 || position < 0) return;
+  const QString text = toPlainText();
+  const std::u16string_view units(QStringView(text).utf16(), static_cast<std::size_t>(text.size()));
+  const rules::UnitRange overflow = rules::overflowOfInsertion(
+      units,
+      rules::insertionWithin(units.size(), static_cast<std::size_t>(position),
+                             static_cast<std::size_t>(added)),
+      static_cast<std::size_t>(maxBytes_), editBytes);
+  if (overflow.empty()) return;
   QTextCursor cut(document());
   cut.setPosition(static_cast<int>(overflow.begin));
   cut.setPosition(static_cast<int>(overflow.end), QTextCursor::KeepAnchor);
@@ -98,15 +104,6 @@ void DropDown::append(const QString& text) {
   }
 }
 
-void DropDown::keyPressEvent(QKeyEvent* event) {
-  // Enter in the closed box would pick the item matching the typed text.
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-    event->ignore();
-    return;
-  }
-  QComboBox::keyPressEvent(event);
-}
-
 void DropDown::showPopup() {
   // The stored height covers edit field and dropped list together.
   if (droppedHeight_ > 0 && count() > 0) {
@@ -122,9 +119,9 @@ void DropDown::showPopup() {
 PictureBox::PictureBox(QWidget* parent, QColor background, PictureMode mode)
     : QWidget(parent), background_(background), mode_(mode) {}
 
-void PictureBox::setImage(QImage image, QByteArray fileDigest) {
+void PictureBox::setImage(QImage image, rules::PictureOrigin origin) {
   image_ = std::move(image);
-  fileDigest_ = image_.isNull() ? QByteArray() : std::move(fileDigest);
+  origin_ = image_.isNull() ? rules::PictureOrigin() : origin;
   dragFrom_.reset();
   update();
 }

@@ -14,7 +14,7 @@ class QTextLayout;
 
 #include "common/text.h"
 #include "toolkit/definition.h"
-#include "toolkit/qt/edit_limit.h"
+#include "toolkit/rules/picture_offer.h"
 
 namespace toolkit {
 
@@ -51,7 +51,6 @@ class DropDown : public QComboBox {
   void append(const QString& text);
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
   void showPopup() override;
 
  private:
@@ -64,12 +63,11 @@ class DropDown : public QComboBox {
 class PictureBox : public QWidget {
  public:
   PictureBox(QWidget* parent, QColor background, PictureMode mode);
-  // A null image clears the box. `fileDigest`: the digest (pictureDigest()) of
-  // the file bytes the image came from, to tell whether the source file still
-  // holds it.
-  void setImage(QImage image, QByteArray fileDigest = {});
+  // A null image clears the box. `origin`: the file bytes the image came from,
+  // to tell whether the source file still holds it.
+  void setImage(QImage image, rules::PictureOrigin origin = {});
   const QImage& image() const { return image_; }
-  const QByteArray& fileDigest() const { return fileDigest_; }
+  const rules::PictureOrigin& origin() const { return origin_; }
 
   // The file the pictures come from, in the file system's encoding; empty:
   // the box offers nothing.
@@ -89,7 +87,7 @@ class PictureBox : public QWidget {
 
  private:
   QImage image_;
-  QByteArray fileDigest_;
+  rules::PictureOrigin origin_;
   QByteArray source_;
   std::optional<QPoint> dragFrom_;
   QColor background_;

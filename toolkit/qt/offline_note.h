@@ -4,7 +4,6 @@
 // note the engine shows for a page that fails once loaded.
 #pragma once
 
-#include <QColor>
 #include <QRect>
 #include <QString>
 
@@ -12,10 +11,7 @@ class QPainter;
 
 namespace toolkit {
 
-inline constexpr QColor kOfflineNoteBackground{0xf4, 0xf6, 0xfa};
-inline constexpr QColor kOfflineNoteText{0x5a, 0x62, 0x70};
-
-// What the note says, also told to screen readers.
+// What the note says (toolkit/rules/offline_note.h), also told to screen readers.
 QString offlineNoteWording();
 
 // Fills `area` with the note's background; with Wording::Shown also draws its

@@ -7,7 +7,7 @@
 namespace toolkit {
 
 PageWatch::PageWatch(QObject* window, QUrl address, Report noAnswer, Report answered,
-                     QObject* parent, RetryPolicy::Timing timing)
+                     QObject* parent, rules::RetryPolicy::Timing timing)
     : QObject(parent),
       window_(window),
       address_(std::move(address)),
@@ -16,7 +16,7 @@ PageWatch::PageWatch(QObject* window, QUrl address, Report noAnswer, Report answ
       policy_(timing) {
   timer_.setSingleShot(true);
   timer_.setTimerType(Qt::PreciseTimer);  // a coarse one may come early and find nothing due
-  connect(&timer_, &QTimer::timeout, this, [this] { trigger(RetryPolicy::Trigger::Timer); });
+  connect(&timer_, &QTimer::timeout, this, [this] { trigger(rules::RetryPolicy::Trigger::Timer); });
 }
 
 PageWatch::~PageWatch() {
@@ -25,21 +25,21 @@ PageWatch::~PageWatch() {
 
 void PageWatch::start() {
   if (window_) window_->installEventFilter(this);
-  trigger(RetryPolicy::Trigger::Start);
+  trigger(rules::RetryPolicy::Trigger::Start);
 }
 
-RetryPolicy::Time PageWatch::now() {
-  return std::chrono::duration_cast<RetryPolicy::Time>(
+rules::RetryPolicy::Time PageWatch::now() {
+  return std::chrono::duration_cast<rules::RetryPolicy::Time>(
       std::chrono::steady_clock::now().time_since_epoch());
 }
 
 bool PageWatch::eventFilter(QObject* watched, QEvent* event) {
   if (watched == window_ && event->type() == QEvent::WindowActivate)
-    trigger(RetryPolicy::Trigger::WindowActivated);
+    trigger(rules::RetryPolicy::Trigger::WindowActivated);
   return QObject::eventFilter(watched, event);
 }
 
-void PageWatch::trigger(RetryPolicy::Trigger trigger) {
+void PageWatch::trigger(rules::RetryPolicy::Trigger trigger) {
   if (policy_.shouldProbe(trigger, now())) {
     timer_.stop();
     probe_.start(address_, kProbeTimeout, [this](PageProbe::Outcome outcome) { probed(outcome); });
@@ -75,17 +75,17 @@ void PageWatch::watchNetwork() {
   connect(information, &Information::reachabilityChanged, this,
           [this](Information::Reachability reachability) {
             if (reachability == Information::Reachability::Online)
-              trigger(RetryPolicy::Trigger::NetworkUp);
+              trigger(rules::RetryPolicy::Trigger::NetworkUp);
           });
 }
 
 void PageWatch::setTimer() {
-  const std::optional<RetryPolicy::Time> due = policy_.nextTimer();
+  const std::optional<rules::RetryPolicy::Time> due = policy_.nextTimer();
   if (!due) {
     timer_.stop();
     return;
   }
-  const auto wait = std::max(*due - now(), RetryPolicy::Duration::zero());
+  const auto wait = std::max(*due - now(), rules::RetryPolicy::Duration::zero());
   timer_.start(wait);
 }
 

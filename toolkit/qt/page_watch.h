@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "toolkit/qt/page_probe.h"
-#include "toolkit/qt/retry_policy.h"
+#include "toolkit/rules/retry_policy.h"
 
 namespace toolkit {
 
@@ -26,7 +26,7 @@ class PageWatch : public QObject {
   // `answered` the one it did, after which the watch does nothing more. Both
   // come from the event loop.
   PageWatch(QObject* window, QUrl address, Report noAnswer, Report answered,
-            QObject* parent = nullptr, RetryPolicy::Timing timing = {});
+            QObject* parent = nullptr, rules::RetryPolicy::Timing timing = {});
   ~PageWatch() override;
 
   // The first probe; later ones follow by themselves.
@@ -39,17 +39,17 @@ class PageWatch : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void trigger(RetryPolicy::Trigger trigger);
+  void trigger(rules::RetryPolicy::Trigger trigger);
   void probed(PageProbe::Outcome outcome);
   void watchNetwork();
   void setTimer();
-  static RetryPolicy::Time now();
+  static rules::RetryPolicy::Time now();
 
   QPointer<QObject> window_;
   QUrl address_;
   Report noAnswer_;
   Report answered_;
-  RetryPolicy policy_;
+  rules::RetryPolicy policy_;
   PageProbe probe_;
   QTimer timer_;
   bool watchingNetwork_ = false;

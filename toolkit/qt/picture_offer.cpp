@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
-#include <QCryptographicHash>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -21,9 +20,12 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
+#include <vector>
 
 #include "common/texts.h"
 #include "toolkit/qt/controls.h"
+#include "toolkit/rules/picture_offer.h"
 #include "toolkit/system.h"
 
 namespace toolkit {
@@ -43,24 +45,19 @@ QString sourcePath(const PictureBox& box) {
   return QFile::decodeName(box.source());
 }
 
-// Whether the source file still holds what the box shows: a later write by
-// anyone else (another copy of the program in the same folder) must not go out
-// under this picture's name.
-bool sourceHoldsPicture(const PictureBox& box) {
-  if (box.image().isNull() || box.fileDigest().isEmpty()) return false;
-  const qr::ByteSet bytes =
-      readWholeFile(Path::of(std::string_view(box.source().constData(), box.source().size())));
-  return !bytes.empty() && pictureDigest(std::span(bytes.data(), bytes.size())) == box.fileDigest();
+// The box as the offer's rules see it; the file is read only for a picture.
+rules::PictureFacts factsOf(const PictureBox& box) {
+  rules::PictureFacts facts{.hasPicture = !box.image().isNull()};
+  if (facts.hasPicture) {
+    const qr::ByteSet bytes =
+        readWholeFile(Path::of(std::string_view(box.source().constData(), box.source().size())));
+    facts.fileHoldsPicture = box.origin().matches(std::span(bytes.data(), bytes.size()));
+  }
+  return facts;
 }
 
-enum class Format { Png, Bmp };
-
-// The type the user chose: the typed extension, else the dialog's file type.
-Format formatFor(const QString& path, bool bmpFilter) {
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  if (suffix == QLatin1String("bmp")) return Format::Bmp;
-  if (suffix == QLatin1String("png")) return Format::Png;
-  return bmpFilter ? Format::Bmp : Format::Png;
+const char* encoderFormat(rules::SaveFormat format) {
+  return format == rules::SaveFormat::Bmp ? "BMP" : "PNG";
 }
 
 QString startFolder() {
@@ -84,22 +81,25 @@ class DoubleClickGuard : public QObject {
 
 }  // namespace
 
-QByteArray pictureDigest(std::span<const std::uint8_t> fileBytes) {
-  return QCryptographicHash::hash(QByteArrayView(reinterpret_cast<const char*>(fileBytes.data()),
-                                                 static_cast<qsizetype>(fileBytes.size())),
-                                  QCryptographicHash::Sha256);
-}
-
 QMimeData* pictureData(const PictureBox& box) {
-  const QImage& image = box.image();
-  if (image.isNull()) return nullptr;
+  const std::vector<rules::ClipForm> forms = rules::clipForms(factsOf(box));
+  if (forms.empty()) return nullptr;
   auto* data = new QMimeData;
-  data->setData(QStringLiteral("image/png"), encoded(image, "PNG"));
-  data->setData(QStringLiteral("image/bmp"), encoded(image, "BMP"));
-  if (sourceHoldsPicture(box)) {
-    const QUrl file = QUrl::fromLocalFile(sourcePath(box));
-    data->setUrls({file});
-    data->setData(QStringLiteral("x-special/gnome-copied-files"), "copy\n" + file.toEncoded());
+  for (const rules::ClipForm form : forms) {
+    switch (form) {
+      case rules::ClipForm::Bitmap:
+        data->setData(QStringLiteral("image/bmp"), encoded(box.image(), "BMP"));
+        break;
+      case rules::ClipForm::Png:
+        data->setData(QStringLiteral("image/png"), encoded(box.image(), "PNG"));
+        break;
+      case rules::ClipForm::File: {
+        const QUrl file = QUrl::fromLocalFile(sourcePath(box));
+        data->setUrls({file});
+        data->setData(QStringLiteral("x-special/gnome-copied-files"), "copy\n" + file.toEncoded());
+        break;
+      }
+    }
   }
   return data;
 }
@@ -109,23 +109,36 @@ QMenu* openPictureMenu(PictureBox& box, QPoint globalPos) {
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->installEventFilter(new DoubleClickGuard(menu));
   menu->setAccessibleName(box.accessibleName());
-  const bool hasPicture = !box.image().isNull();
+  const bool enabled = rules::menuItemEnabled({.hasPicture = !box.image().isNull()});
   // Queued: the menu is gone before a command opens a dialog.
   QPointer<PictureBox> target(&box);
-  const auto add = [&](const char* text, void (*command)(PictureBox&)) {
-    QAction* action = menu->addAction(fromCodepage(text));
-    action->setEnabled(hasPicture);
+  for (const rules::PictureMenuItem& item : rules::pictureMenu()) {
+    QAction* action = menu->addAction(fromCodepage(item.text));
+    action->setEnabled(enabled);
+    const rules::PictureCommand command = item.command;
     QObject::connect(action, &QAction::triggered, &box, [target, command] {
       QMetaObject::invokeMethod(
-          target, [target, command] { command(*target); }, Qt::QueuedConnection);
+          target,
+          [target, command] {
+            switch (command) {
+              case rules::PictureCommand::Copy:
+                copyPicture(*target);
+                break;
+              case rules::PictureCommand::SaveAs:
+                savePictureAs(*target);
+                break;
+              case rules::PictureCommand::ShowFolder:
+                showPictureFolder(*target);
+                break;
+            }
+          },
+          Qt::QueuedConnection);
     });
-    return action;
-  };
-  QAction* copy = add(qr::texts::kCopyPicture, [](PictureBox& b) { copyPicture(b); });
-  copy->setShortcut(QKeySequence::Copy);
-  copy->setShortcutContext(Qt::WidgetShortcut);  // shown here; the window handles the key
-  add(qr::texts::kSavePictureAs, savePictureAs);
-  add(qr::texts::kOpenPictureFolder, [](PictureBox& b) { showPictureFolder(b); });
+    if (command == rules::PictureCommand::Copy) {
+      action->setShortcut(QKeySequence::Copy);
+      action->setShortcutContext(Qt::WidgetShortcut);  // shown here; the window handles the key
+    }
+  }
   menu->popup(globalPos);
   return menu;
 }
@@ -137,25 +150,34 @@ void copyPicture(const PictureBox& box) {
 void savePictureAs(PictureBox& box) {
   const QImage image = box.image();  // what is on screen as the command starts
   if (image.isNull()) return;
-  const QString png = fromCodepage(qr::texts::kPngPictures);
-  const QString bmp = fromCodepage(qr::texts::kBmpPictures);
+  const std::span<const rules::SaveType> types = rules::saveTypes({.hasPicture = true});
+  QStringList filters;
+  for (const rules::SaveType& type : types) filters.append(fromCodepage(type.description));
   QFileDialog dialog(box.window(), fromCodepage(qr::texts::kSaveDialogTitle), startFolder());
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilters({png, bmp});
-  dialog.setDefaultSuffix(QStringLiteral("png"));
+  dialog.setNameFilters(filters);
+  dialog.setDefaultSuffix(QString::fromLatin1(types.front().extension));
   dialog.selectFile(fromCodepage(qr::texts::kProposedPictureName));
-  QObject::connect(
-      &dialog, &QFileDialog::filterSelected, &dialog, [&dialog, bmp](const QString& f) {
-        dialog.setDefaultSuffix(f == bmp ? QStringLiteral("bmp") : QStringLiteral("png"));
-      });
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog, &filters, types](const QString& filter) {
+                     const qsizetype chosen = std::max<qsizetype>(filters.indexOf(filter), 0);
+                     dialog.setDefaultSuffix(
+                         QString::fromLatin1(types[static_cast<std::size_t>(chosen)].extension));
+                   });
   // The dialog asks before an existing file is replaced.
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QString path = dialog.selectedFiles().constFirst();
   savedInto = QFileInfo(path).absolutePath();
 
-  const bool asBmp = formatFor(path, dialog.selectedNameFilter() == bmp) == Format::Bmp;
-  const QByteArray bytes = encoded(image, asBmp ? "BMP" : "PNG");
+  const QString extension = QFileInfo(path).suffix();
+  const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
+  const rules::SaveFormat format =
+      rules::saveFormatFor(types,
+                           std::u16string_view(QStringView(extension).utf16(),
+                                               static_cast<std::size_t>(extension.size())),
+                           chosen < 0 ? types.size() : static_cast<std::size_t>(chosen));
+  const QByteArray bytes = encoded(image, encoderFormat(format));
   const QByteArray native = QFile::encodeName(path);
   const WriteResult result =
       bytes.isEmpty()

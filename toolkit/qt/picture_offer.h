@@ -1,22 +1,21 @@
 // SPDX-License-Identifier: MIT
-// What a picture box with a source file offers of its picture, on Qt:
-//  [X] Menu: "复制图片", "另存为…", "打开所在文件夹"; all disabled without a
-//      picture; a popup a screen reader announces with its items.
-//  [X] Copy and drag: image/png and image/bmp of the exact pixels; while the
-//      source file still holds the picture shown, the file as text/uri-list
-//      and x-special/gnome-copied-files (what GNOME's file manager pastes).
+// What a picture box with a source file offers of its picture, on Qt. What is offered is
+// toolkit/rules/picture_offer.h's; here it is mapped to Qt's formats and dialogs:
+//  [X] Menu: a popup a screen reader announces with its items.
+//  [X] Copy and drag: the bitmap as image/bmp, PNG as image/png, the file as
+//      text/uri-list and x-special/gnome-copied-files (what GNOME's file manager
+//      pastes).
 //  [X] Save as: the desktop's save dialog where the platform theme has one,
-//      else Qt's; PNG or BMP; the file replaced atomically (toolkit/system.h);
-//      a failure named in one message box.
+//      else Qt's; the file replaced atomically (toolkit/system.h); a failure
+//      named in one message box.
 //  [X] The folder: the file manager's org.freedesktop.FileManager1.ShowItems
 //      with the file selected; where none answers, the folder opened as a URL.
 //  [ ] The save dialog's own texts come from Qt: Chinese where Qt's
 //      translations are installed (Debian's qt6-translations-l10n), else English.
 #pragma once
 
-#include <QByteArray>
 #include <QPoint>
-#include <span>
+#include <QString>
 
 class QMimeData;
 class QMenu;
@@ -24,9 +23,6 @@ class QMenu;
 namespace toolkit {
 
 class PictureBox;
-
-// The digest PictureBox keeps of the file bytes its image came from.
-QByteArray pictureDigest(std::span<const std::uint8_t> fileBytes);
 
 // What the clipboard and a drag carry of the box's picture; null without a
 // picture. The caller owns it.

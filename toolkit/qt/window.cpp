@@ -24,6 +24,8 @@
 #include "toolkit/qt/picture_reader.h"
 #include "toolkit/qt/qt_backend.h"
 #include "toolkit/qt/x11.h"
+#include "toolkit/rules/keyboard.h"
+#include "toolkit/rules/placement.h"
 #include "toolkit/toolkit.h"
 
 namespace toolkit {
@@ -41,6 +43,40 @@ qr::Text toCodepage(const QString& text) {
 namespace {
 
 CloseRequestHandler closeRequestHandler = nullptr;
+
+// A key as the keyboard rules name it.
+rules::KeyPress keyPressOf(const QKeyEvent& event) {
+  rules::KeyPress key;
+  switch (event.key()) {
+    case Qt::Key_Tab:
+      key.key = rules::Key::Tab;
+      break;
+    case Qt::Key_Backtab:  // Qt's name for Shift+Tab
+      key.key = rules::Key::Tab;
+      key.modifiers |= rules::kShift;
+      break;
+    case Qt::Key_Escape:
+      key.key = rules::Key::Escape;
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      key.key = rules::Key::Enter;
+      break;
+    case Qt::Key_C:
+      key.key = rules::Key::C;
+      break;
+    case Qt::Key_F4:
+      key.key = rules::Key::F4;
+      break;
+    default:
+      break;
+  }
+  const Qt::KeyboardModifiers held = event.modifiers();
+  if (held & Qt::ShiftModifier) key.modifiers |= rules::kShift;
+  if (held & Qt::ControlModifier) key.modifiers |= rules::kControl;
+  if (held & Qt::AltModifier) key.modifiers |= rules::kAlt;
+  return key;
+}
 
 // The logical client size that gives the logical outer size `outer` around a
 // frame of `frame` device pixels, at `ratio` device pixels a logical one. Qt
@@ -60,7 +96,7 @@ class Window : public QWidget {
   const WindowDef* definition_;
   Window* owner_;
   std::vector<QWidget*> controls_;
-  std::vector<QWidget*> focusCycle_;
+  std::vector<int> focusCycle_;  // definition indices
   bool inputEnabled_ = true;
   bool shownOnce_ = false;
   bool engineScheduled_ = false;
@@ -77,18 +113,8 @@ class Window : public QWidget {
   }
 
   void keyPressEvent(QKeyEvent* event) override {
-    const bool escape = event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
-    const bool altF4 = event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier;
-    if ((escape && definition_->closeOnEsc) || altF4) {
-      close();
-      return;
-    }
-    // Keys reach the window only when the focused control left them alone:
-    // text fields keep Ctrl+C for their own text.
-    if (event->matches(QKeySequence::Copy)) {
-      if (PictureBox* box = offeringBox(); box && !focusHasOwnMenu()) copyPicture(*box);
-      return;
-    }
+    // The rules of toolkit/rules/keyboard.h ran before the focused control saw the key
+    // (applyKeyRules()); what reaches the window here is what its control left alone.
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
       // As the menu key: the focused control's own menu, else the picture's.
       QWidget* focus = QApplication::focusWidget();
@@ -98,8 +124,18 @@ class Window : public QWidget {
       QApplication::sendEvent(focus, &menu);
       return;
     }
-    // Enter and everything else reaching the window does nothing.
+    // Everything else reaching the window does nothing.
     event->accept();
+  }
+
+  // Tab from where the window's rules do not see the key first: a web page handing the focus
+  // on past its last link, a control's own focus move.
+  bool focusNextPrevChild(bool next) override {
+    moveFocus(rules::nextInCycle(focusCycle_, controlHolding(QApplication::focusWidget()),
+                                 next ? rules::Direction::Forward : rules::Direction::Backward,
+                                 takesFocus()),
+              next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
   }
 
   void contextMenuEvent(QContextMenuEvent* event) override {
@@ -157,12 +193,82 @@ class Window : public QWidget {
   // Whether the focus is in a control with a menu (and a clipboard) of its
   // own: a text field, a combo box's field or the web view.
   bool focusHasOwnMenu() const {
-    for (QWidget* w = QApplication::focusWidget(); w && w != this; w = w->parentWidget()) {
-      if (dynamic_cast<QLineEdit*>(w) || dynamic_cast<QPlainTextEdit*>(w) ||
-          dynamic_cast<QComboBox*>(w) || dynamic_cast<HtmlFrame*>(w))
-        return true;
+    const int focused = controlHolding(QApplication::focusWidget());
+    return focused >= 0 &&
+           rules::hasOwnMenu(definition_->controls[static_cast<std::size_t>(focused)].kind);
+  }
+
+  // The control (definition index) that `widget` is or lies in, a combo box's open list
+  // included; -1 for none.
+  int controlHolding(const QWidget* widget) const {
+    for (const QWidget* at = widget; at && at != this; at = at->parentWidget()) {
+      const auto found = std::find(controls_.begin(), controls_.end(), at);
+      if (found != controls_.end()) return static_cast<int>(found - controls_.begin());
     }
-    return false;
+    return -1;
+  }
+
+  rules::TakesFocus takesFocus() const {
+    return [this](int control) {
+      const QWidget* widget = controls_.at(static_cast<std::size_t>(control));
+      return widget->isVisible() && widget->isEnabled();
+    };
+  }
+
+  void moveFocus(int control, Qt::FocusReason reason) {
+    if (control < 0) return;
+    // A list the focus leaves closes, as it does on Windows.
+    if (QWidget* popup = QApplication::activePopupWidget(); popup && popup->parentWidget())
+      if (auto* combo = dynamic_cast<QComboBox*>(popup->parentWidget())) combo->hidePopup();
+    controls_.at(static_cast<std::size_t>(control))->setFocus(reason);
+  }
+
+  // Applies the keyboard rules to a key on its way to `receiver`, a widget of this window or
+  // of one of its combo boxes' lists; true when the key is used up.
+  bool applyKeyRules(QWidget* receiver, QKeyEvent& event) {
+    const rules::KeyPress key = keyPressOf(event);
+    if (key.key == rules::Key::Other) return false;
+    // The control the key is sent to; a key that reaches the window itself (passed up by a
+    // control that left it alone) belongs to the control with the focus.
+    int focused = controlHolding(receiver);
+    if (focused < 0 && QApplication::focusWidget())
+      focused = controlHolding(QApplication::focusWidget());
+    rules::ListState list = rules::ListState::Closed;
+    if (focused >= 0) {
+      QWidget* control = controls_[static_cast<std::size_t>(focused)];
+      // The engine in the web view gets keys first; one it leaves alone comes back to the
+      // view's frame, and only then do the rules see it.
+      if (dynamic_cast<HtmlFrame*>(control) && receiver != control) return false;
+      // A combo box's open list is a popup of its own, the combo box its parent.
+      const QWidget* popup = QApplication::activePopupWidget();
+      if (dynamic_cast<QComboBox*>(control) && popup && popup->parentWidget() == control)
+        list = rules::ListState::Open;
+    }
+    // Other windows of the program's own (menus, dialogs) keep their keys.
+    if (receiver->window() != this && list == rules::ListState::Closed) return false;
+    const rules::KeyAction action = rules::decideKey(
+        {definition_, focusCycle_, takesFocus(), focused, list, rules::KeyUse::LeftAlone,
+         offeringBox() ? rules::PictureOffer::Offered : rules::PictureOffer::None},
+        key);
+    using Kind = rules::KeyAction::Kind;
+    switch (action.kind) {
+      case Kind::Deliver:
+        return false;
+      case Kind::Drop:
+        break;
+      case Kind::MoveFocus:
+        moveFocus(action.control,
+                  key.modifiers & rules::kShift ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        break;
+      case Kind::CloseWindow:
+        close();
+        break;
+      case Kind::CopyPicture:
+        if (PictureBox* box = offeringBox()) copyPicture(*box);
+        break;
+    }
+    event.accept();
+    return true;
   }
 
   void fitOuterSize() {
@@ -199,13 +305,27 @@ void setCloseRequestHandler(CloseRequestHandler handler) {
 
 namespace {
 
-// Swallows input to disabled windows, as Windows does for a disabled window,
-// without greying their controls; the user is sent to the window that blocks.
+// The program window a widget lies in, across the popups of its controls.
+Window* owningWindow(QWidget* widget) {
+  for (QWidget* at = widget; at; at = at->parentWidget())
+    if (auto* window = dynamic_cast<Window*>(at)) return window;
+  return nullptr;
+}
+
+// Applies the keyboard rules before a key reaches the focused control. Swallows input to
+// disabled windows, as Windows does for a disabled window, without greying their controls;
+// the user is sent to the window that blocks.
 class InputGate : public QObject {
  public:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (!watched->isWidgetType()) return false;
-    Window* window = windowOf(static_cast<QWidget*>(watched));
+    auto* widget = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::KeyPress) {
+      Window* owner = owningWindow(widget);
+      if (owner && owner->inputEnabled_)
+        return owner->applyKeyRules(widget, *static_cast<QKeyEvent*>(event));
+    }
+    Window* window = windowOf(widget);
     if (!window || window->inputEnabled_) return false;
     switch (event->type()) {
       case QEvent::MouseButtonPress:
@@ -386,20 +506,18 @@ Window* createWindow(const WindowDef& definition, Window* owner) {
     window->controls_.push_back(control);
   }
   nameControls(definition, window->controls_);
-  // The focus cycle runs in reverse definition order.
-  for (std::size_t i = definition.controls.size(); i-- > 0;)
-    if (definition.controls[i].tabStop) window->focusCycle_.push_back(window->controls_[i]);
-  for (std::size_t i = 1; i < window->focusCycle_.size(); ++i)
-    QWidget::setTabOrder(window->focusCycle_[i - 1], window->focusCycle_[i]);
-  if (!window->focusCycle_.empty()) window->focusCycle_.front()->setFocus();
+  window->focusCycle_ = rules::focusCycle(definition);
+  // The first of the cycle; nothing is on screen yet to say which takes the focus.
+  if (!window->focusCycle_.empty())
+    window->controls_[static_cast<std::size_t>(window->focusCycle_.front())]->setFocus();
 
   if (definition.position == Position::CentredOnScreen) {
-    // Logical pixels, as the window's size. A window larger than the screen
-    // (a small screen scaled up) keeps its title bar on it, where it can be
-    // grabbed, instead of centring it off the top.
+    // Logical pixels, as the window's size.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    window->move(screen.x() + std::max(0, (screen.width() - definition.width) / 2),
-                 screen.y() + std::max(0, (screen.height() - definition.height) / 2));
+    const rules::Point at =
+        rules::centredOn({screen.x(), screen.y(), screen.width(), screen.height()},
+                         definition.width, definition.height);
+    window->move(at.x, at.y);
   } else {
     window->move(definition.storedLeft, definition.storedTop);
   }
@@ -515,7 +633,7 @@ void setPicture(Window* window, int control, const qr::ByteSet& imageFile) {
   box->setImage(QImage());  // the old picture goes first
   const std::span bytes(imageFile.data(), imageFile.size());
   box->setImage(toQImage(decodeWithQt(bytes)),
-                box->offersPicture() ? pictureDigest(bytes) : QByteArray());
+                box->offersPicture() ? rules::PictureOrigin(bytes) : rules::PictureOrigin());
 }
 
 void setPictureSource(Window* window, int control, const Path& file) {

@@ -2,53 +2,7 @@
 // The Windows backend of the platform interface (toolkit/toolkit.h), on plain Win32: USER32,
 // GDI32, COMCTL32 6 and OLE. Shared between its files; nothing outside toolkit/win32 includes it.
 //
-// What it realises, and how:
-//  [X] Texts: code-page bytes inside, UTF-16 at every crossing, W functions only; GB18030
-//      (54936) where the system has it, else GBK (936) (toolkit/win32/system/text.h).
-//  [X] Windows: CreateWindowExW with a fixed frame (caption, system menu, close; minimise where
-//      the definition asks), the definition's outer size, centred on the primary monitor by
-//      integer halving, built hidden; a hidden owner window (never shown) owns windows opened
-//      modally, so they have no taskbar button; EnableWindow; activation handed back to the
-//      newest enabled window when the active one is destroyed; a disabled window activated by a
-//      click, the taskbar or Alt+Tab brings the window that blocks it forward.
-//  [X] Loops: GetMessageW / PeekMessageW loops with one key filter in front of dispatch (keys
-//      for a disabled or closed window are dropped); the modal loop ends when the shell ends it
-//      or a quit request comes; PostQuitMessage for the quit request.
-//  [X] Controls: EDIT (multi-line: wraps, no scroll bars, CR LF on Enter, sunken border) with
-//      the byte limit counted in the code page after every change (typing, input methods,
-//      paste), cut at a character boundary; COMBOBOX drop-down (dropped height from the
-//      definition, items one pixel taller, selection set only by picking from the list);
-//      owner-drawn BUTTON push buttons (a double click counts as a second press); group
-//      boxes, picture boxes and the web-view frame as windows of the backend's own classes;
-//      labels drawn by their container, unclipped.
-//  [X] Fonts: CreateFontW (character set the system's default, proof quality) for stored fonts,
-//      DEFAULT_GUI_FONT elsewhere.
-//  [X] Keyboard: focus cycle in reverse definition order, Tab / Shift+Tab wrapping, Enter inert
-//      outside the multi-line edit box and the open list, Esc closing the window from any
-//      control; the focus returns to the control that had it when the window was deactivated.
-//  [X] Themed drawing drawn by the backend (no visual style has the schemes): push buttons
-//      with gradients, group-box frames, edit and combo frames and drop buttons, the dropped
-//      list's frame; the system's own visual style is switched off on the native controls.
-//  [X] Pictures: decoded by picture/ (BMP, PCX, icons, cursors), JPEG, GIF and PNG entries by
-//      the Imaging Component; placed by picture/'s arithmetic; StretchDIBits with HALFTONE
-//      above 16 bits a pixel, COLORONCOLOR below.
-//  [X] The application icon: the icon file's pictures decoded by picture/, the system's large
-//      and small sizes (or the nearest larger) made into icons, WM_SETICON on every window; the
-//      window class has none.
-//  [X] Text colours of the definitions: owner-drawn buttons and group-box titles draw in them,
-//      edit and combo boxes (field and dropped list) get them through WM_CTLCOLOR*.
-//  [X] Lifetime: destroyWindow() hides a window and destroys it once control is back in the
-//      loop that ran (a handler may be inside the window's own message); a quit request ends
-//      the modal loop too. An exception in a window procedure ends in the fatal path.
-//  [X] MessageBoxW for the fatal error; OleInitialize at start-up, OleUninitialize last.
-//      System services and the code page are in toolkit/win32/system/.
-//  [X] DPI: system-aware (manifest); places, sizes and fonts scaled by the system DPI.
-//  [X] The web view: the WebBrowser control in the container of toolkit/win32/web_browser.h,
-//      in its newest document mode (asked for in the user's registry, see there); it takes keys
-//      first while it has the focus; script errors are not suppressed.
-//  [X] A picture box's picture offered to the user: menu, Ctrl+C, drag, save as, the file's
-//      folder (toolkit/win32/picture_offer.cpp).
-//  [ ] Accessible names: only the picture box's, as its window text.
+// What it realises, beside the Qt backend, is ticked in toolkit/README.md.
 #pragma once
 
 #include <windows.h>
@@ -61,6 +15,7 @@
 #include <vector>
 
 #include "picture/picture.h"
+#include "toolkit/rules/picture_offer.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/win32/web_browser.h"
 
@@ -80,18 +35,18 @@ struct Control {
   bool ownsFont = false;
   std::wstring text;  // labels and group-box titles
   // Edit box: the text as it was after the last change, for the byte limit.
-  std::wstring lastText;
+  std::u16string lastText;
   bool trimming = false;
   // Combo box: the position the user picked, -1 for none.
   int selection = -1;
   // Picture box: rows from the top, each pixel 0xAARRGGBB, blue first in memory as a 32-bit DIB
   // has it; opaque (transparency is mixed with the box's background when it is set).
   picture::Image picture;
-  // Picture box that offers its picture: the file its pictures come from, and the bytes of
-  // the file the picture shown was decoded from (the file is handed out only while it still
-  // holds them).
+  // Picture box that offers its picture: the file its pictures come from, and what that file
+  // held when the picture shown was decoded from it (the file is handed out only while it
+  // still holds that).
   std::wstring source;
-  std::vector<std::uint8_t> sourceBytes;
+  rules::PictureOrigin origin;
   // Push button: the pointer lies over it.
   bool hot = false;
   // Web view: the WebBrowser control in its container; its window is `hwnd`.
@@ -107,7 +62,7 @@ class Window {
   Window* owner = nullptr;
   HWND hwnd = nullptr;
   std::vector<std::unique_ptr<win32::Control>> controls;  // by definition index
-  std::vector<int> focusCycle;                            // reverse definition order
+  std::vector<int> focusCycle;                            // toolkit/rules/keyboard.h
   HWND lastFocus = nullptr;  // the control that had the focus at the last deactivation
   bool closing = false;      // destroyWindow() came; hidden until its destruction
   ~Window();
@@ -185,13 +140,12 @@ HBRUSH colourControlText(const Window& window, HDC dc, HWND child);
 LRESULT CALLBACK panelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Deletes the window's web views, which must go before their parent window.
 void releaseWebViews(Window& window);
-bool isMultiLineEdit(HWND hwnd);
 // Mixes the picture's transparency with `background`, so that every pixel is opaque.
 void flattenOnto(picture::Image& picture, Rgb background);
 
 // What a picture box with a source file offers (picture_offer.cpp).
-// The formats the clipboard and a drag carry of the box's picture: CF_DIB, "PNG" and, while
-// the source file holds the picture, CF_HDROP; empty without a picture.
+// The formats the clipboard and a drag carry of the box's picture, toolkit/rules/
+// picture_offer.h's forms as CF_DIB, "PNG" and CF_HDROP; empty without a picture.
 struct ClipFormat {
   UINT format;
   std::vector<std::uint8_t> bytes;  // the content of its global memory block

@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "toolkit/rules/edit_limit.h"
 #include "toolkit/win32/backend.h"
-#include "toolkit/win32/edit_limit.h"
 #include "toolkit/win32/geometry.h"
 #include "toolkit/win32/picture_reader.h"
 #include "toolkit/win32/system/text.h"
@@ -170,9 +170,10 @@ void enforceByteLimit(Control& control) {
   const int limit = control.definition->settings->maxBytes;
   std::wstring now = windowText(control.hwnd);
   if (limit > 0) {
-    const UnitRange overflow =
-        overflowOfChange(control.lastText, now, static_cast<std::size_t>(limit),
-                         [](std::wstring_view text) { return codePageBytes(text); });
+    const std::u16string after(now.begin(), now.end());
+    const rules::UnitRange overflow = rules::overflowOfInsertion(
+        after, rules::insertedPart(control.lastText, after), static_cast<std::size_t>(limit),
+        [](std::u16string_view text) { return systemCodePage().bytesOf(text); });
     if (!overflow.empty()) {
       control.trimming = true;
       SendMessageW(control.hwnd, EM_SETSEL, overflow.begin, overflow.end);
@@ -181,7 +182,7 @@ void enforceByteLimit(Control& control) {
       now = windowText(control.hwnd);
     }
   }
-  control.lastText = std::move(now);
+  control.lastText.assign(now.begin(), now.end());
 }
 
 HWND createNative(const Window& window, const Control& control, const wchar_t* className,
@@ -257,7 +258,7 @@ std::unique_ptr<Control> createControl(Window& window, int index) {
     case ControlKind::EditBox:
       SendMessageW(hwnd, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);  // the byte limit is the backend's
       SetWindowTextW(hwnd, control->text.c_str());
-      control->lastText = control->text;
+      control->lastText.assign(control->text.begin(), control->text.end());
       SendMessageW(hwnd, EM_SETSEL, 0, 0);
       themeNativeControl(hwnd, definition.kind);
       break;
@@ -306,12 +307,6 @@ HBRUSH colourControlText(const Window& window, HDC dc, HWND child) {
     return GetSysColorBrush(COLOR_WINDOW);
   }
   return nullptr;
-}
-
-bool isMultiLineEdit(HWND hwnd) {
-  const Control* control = controlOf(hwnd);
-  return control && control->definition->kind == ControlKind::EditBox &&
-         control->definition->settings->multiLine;
 }
 
 void paintLabels(const Window& window, HWND container, HDC dc) {
@@ -510,11 +505,10 @@ void comboAppend(Window* window, int control, const char* itemText) {
 void setPicture(Window* window, int control, const qr::ByteSet& imageFile) {
   win32::Control& box = controlAt(window, control, ControlKind::PicBox);
   box.picture = {};  // the old picture goes first
-  box.sourceBytes.clear();
-  box.picture =
-      picture::decodePicture(std::span(imageFile.data(), imageFile.size()), win32::readWithSystem);
-  if (!box.source.empty() && !box.picture.isNull())
-    box.sourceBytes.assign(imageFile.data(), imageFile.data() + imageFile.size());
+  box.origin = {};
+  const std::span bytes(imageFile.data(), imageFile.size());
+  box.picture = picture::decodePicture(bytes, win32::readWithSystem);
+  if (!box.source.empty() && !box.picture.isNull()) box.origin = rules::PictureOrigin(bytes);
   win32::flattenOnto(box.picture,
                      box.definition->settings->background.value_or(Rgb{255, 255, 255}));
   InvalidateRect(box.hwnd, nullptr, FALSE);

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // What a picture box with a source file offers of its picture, on Win32:
+// What is offered is toolkit/rules/picture_offer.h's; here it is mapped to Win32's formats
+// and dialogs:
 //  [X] Menu: TrackPopupMenu on WM_CONTEXTMENU, from the mouse and from the keyboard (the menu
-//      key and Shift+F10 give lParam -1: the menu opens over the box); all items grayed
-//      without a picture. Menus are announced to screen readers by the system.
-//  [X] Copy: CF_DIB (24 bits, the exact pixels), "PNG" (the Imaging Component) and, while the
-//      source file holds the picture shown, the file as CF_HDROP.
+//      key and Shift+F10 give lParam -1: the menu opens over the box). Menus are announced to
+//      screen readers by the system.
+//  [X] Copy: the bitmap as CF_DIB (24 bits, the exact pixels), PNG as "PNG" (the Imaging
+//      Component), the file as CF_HDROP.
 //  [X] Save as: GetSaveFileNameW (asks before replacing), in the last folder saved into, at
-//      first the user's pictures folder; PNG or BMP; replaced atomically (files.h); a failure
-//      in one message box.
+//      first the user's pictures folder; replaced atomically (files.h); a failure in one
+//      message box.
 //  [X] Drag: DoDragDrop of an IDataObject carrying the same formats as the clipboard.
 //  [X] The folder: SHOpenFolderAndSelectItems with the file selected; "explorer /select,"
 //      where that fails.
@@ -34,8 +36,6 @@
 namespace toolkit {
 namespace win32 {
 namespace {
-
-enum Command : UINT { kCopy = 1, kSaveAs, kOpenFolder };
 
 std::wstring savedInto;  // the folder of the last save; empty before the first
 
@@ -149,21 +149,14 @@ HGLOBAL globalOf(const std::vector<std::uint8_t>& bytes) {
   return nullptr;
 }
 
-// Whether the source file still holds what the box shows: another copy of the program in the
-// same folder may have written its own symbol since.
-bool sourceHoldsPicture(const Control& box) {
-  if (box.sourceBytes.empty()) return false;
-  HANDLE file = openForReading(box.source);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  LARGE_INTEGER size{};
-  bool same =
-      GetFileSizeEx(file, &size) && static_cast<ULONGLONG>(size.QuadPart) == box.sourceBytes.size();
-  std::vector<std::uint8_t> bytes(same ? box.sourceBytes.size() : 0);
-  DWORD got = 0;
-  same = same && ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) &&
-         got == bytes.size() && bytes == box.sourceBytes;
-  CloseHandle(file);
-  return same;
+// The box as the offer's rules see it; the file is read only for a picture.
+rules::PictureFacts factsOf(const Control& box) {
+  rules::PictureFacts facts{.hasPicture = !box.picture.isNull()};
+  if (facts.hasPicture) {
+    const qr::ByteSet bytes = readWholeFileAt(box.source);
+    facts.fileHoldsPicture = box.origin.matches(std::span(bytes.data(), bytes.size()));
+  }
+  return facts;
 }
 
 // The data object a drag carries: the formats, each handed out as a new global block.
@@ -276,10 +269,12 @@ std::wstring startFolder() {
 void savePictureAs(const Window& window, const Control& box) {
   const picture::Image image = box.picture;  // what is on screen as the command starts
   if (image.isNull()) return;
+  const std::span<const rules::SaveType> types = rules::saveTypes({.hasPicture = true});
   // Filters: pairs of a description and a pattern, each NUL-ended, and one NUL more.
-  const std::wstring png = toWide(qr::texts::kPngPictures);
-  const std::wstring bmp = toWide(qr::texts::kBmpPictures);
-  std::wstring filter = png + L'\0' + L"*.png" + L'\0' + bmp + L'\0' + L"*.bmp" + L'\0';
+  std::wstring filter;
+  for (const rules::SaveType& type : types)
+    filter += toWide(type.description) + L'\0' + L"*." + toWide(type.extension) + L'\0';
+  const std::wstring extension = toWide(types.front().extension);
   std::wstring name = toWide(qr::texts::kProposedPictureName);
   std::vector<wchar_t> file(32768, L'\0');
   std::copy(name.begin(), name.end(), file.begin());
@@ -294,18 +289,20 @@ void savePictureAs(const Window& window, const Control& box) {
   dialog.nMaxFile = static_cast<DWORD>(file.size());
   dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
   dialog.lpstrTitle = title.c_str();
-  dialog.lpstrDefExt = L"png";
+  // The dialog appends the chosen type's own extension where the user typed none.
+  dialog.lpstrDefExt = extension.c_str();
   dialog.Flags =
       OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
   if (!GetSaveFileNameW(&dialog)) return;
   const std::wstring path = file.data();
   savedInto = folderOf(path);
 
-  // The type the user chose: the typed extension, else the dialog's file type.
-  std::wstring extension = dialog.nFileExtension ? path.substr(dialog.nFileExtension) : L"";
-  CharLowerW(extension.data());
-  const bool asBmp = extension == L"bmp" || (extension != L"png" && dialog.nFilterIndex == 2);
-  const std::vector<std::uint8_t> bytes = asBmp ? bmpFileOf(image) : pngOf(image);
+  const std::wstring typed = dialog.nFileExtension ? path.substr(dialog.nFileExtension) : L"";
+  const rules::SaveFormat format =
+      rules::saveFormatFor(types, std::u16string(typed.begin(), typed.end()),
+                           dialog.nFilterIndex > 0 ? dialog.nFilterIndex - 1 : types.size());
+  const std::vector<std::uint8_t> bytes =
+      format == rules::SaveFormat::Bmp ? bmpFileOf(image) : pngOf(image);
   const WriteResult result = bytes.empty() ? WriteResult::Failed : replaceFileAt(path, bytes);
   if (result == WriteResult::Written) return;
   const std::wstring text =
@@ -332,11 +329,20 @@ void showPictureFolder(const Control& box) {
 
 std::vector<ClipFormat> pictureFormats(const Control& box) {
   std::vector<ClipFormat> formats;
-  if (box.picture.isNull()) return formats;
-  formats.push_back({CF_DIB, dibOf(box.picture)});
-  if (std::vector<std::uint8_t> png = pngOf(box.picture); !png.empty())
-    formats.push_back({RegisterClipboardFormatW(L"PNG"), std::move(png)});
-  if (sourceHoldsPicture(box)) formats.push_back({CF_HDROP, dropFilesOf(box.source)});
+  for (const rules::ClipForm form : rules::clipForms(factsOf(box))) {
+    switch (form) {
+      case rules::ClipForm::Bitmap:
+        formats.push_back({CF_DIB, dibOf(box.picture)});
+        break;
+      case rules::ClipForm::Png:
+        if (std::vector<std::uint8_t> png = pngOf(box.picture); !png.empty())
+          formats.push_back({RegisterClipboardFormatW(L"PNG"), std::move(png)});
+        break;
+      case rules::ClipForm::File:
+        formats.push_back({CF_HDROP, dropFilesOf(box.source)});
+        break;
+    }
+  }
   return formats;
 }
 
@@ -363,25 +369,30 @@ void showPictureMenu(Window& window, Control& box, LPARAM at) {
   }
   HMENU menu = CreatePopupMenu();
   if (!menu) return;
-  const UINT state = MF_STRING | (box.picture.isNull() ? MF_GRAYED : MF_ENABLED);
-  AppendMenuW(menu, state, kCopy, (toWide(qr::texts::kCopyPicture) + L"\tCtrl+C").c_str());
-  AppendMenuW(menu, state, kSaveAs, toWide(qr::texts::kSavePictureAs).c_str());
-  AppendMenuW(menu, state, kOpenFolder, toWide(qr::texts::kOpenPictureFolder).c_str());
+  const std::span<const rules::PictureMenuItem> items = rules::pictureMenu();
+  const UINT state =
+      MF_STRING |
+      (rules::menuItemEnabled({.hasPicture = !box.picture.isNull()}) ? MF_ENABLED : MF_GRAYED);
+  // Command identifiers: 1 and up for the items in order (0 is no choice).
+  for (std::size_t index = 0; index < items.size(); ++index) {
+    std::wstring text = toWide(items[index].text);
+    if (items[index].command == rules::PictureCommand::Copy) text += L"\tCtrl+C";
+    AppendMenuW(menu, state, index + 1, text.c_str());
+  }
   const UINT chosen =
       static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
                                        where.x, where.y, 0, window.hwnd, nullptr));
   DestroyMenu(menu);
-  switch (chosen) {
-    case kCopy:
+  if (chosen == 0 || chosen > items.size()) return;
+  switch (items[chosen - 1].command) {
+    case rules::PictureCommand::Copy:
       copyPicture(window, box);
       break;
-    case kSaveAs:
+    case rules::PictureCommand::SaveAs:
       savePictureAs(window, box);
       break;
-    case kOpenFolder:
+    case rules::PictureCommand::ShowFolder:
       showPictureFolder(box);
-      break;
-    default:
       break;
   }
 }

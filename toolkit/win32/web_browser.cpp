@@ -13,8 +13,15 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "common/texts.h"
+#include "toolkit/rules/offline_note.h"
+#include "toolkit/win32/network_watch.h"
+#include "toolkit/win32/system/text.h"
 
 namespace toolkit::win32 {
 
@@ -22,15 +29,19 @@ namespace {
 
 constexpr wchar_t kViewClass[] = L"QrgenWebBrowser";
 constexpr wchar_t kNoteClass[] = L"QrgenWebBrowserNote";
-constexpr wchar_t kNoteText[] = L"暂时无法打开推广页面";
-constexpr COLORREF kNoteBackground = RGB(0xF4, 0xF6, 0xFA);
-constexpr COLORREF kNoteInk = RGB(0x5A, 0x62, 0x70);
-// Long enough for a page from a slow server, short enough that an empty
-// area does not look broken.
-constexpr UINT kLoadPatienceMs = 3000;
-constexpr UINT_PTR kLoadTimer = 1;
+constexpr UINT_PTR kLoadTimer = 1;   // the page's patience
+constexpr UINT_PTR kRetryTimer = 2;  // the next load the retry policy asks for
 
 LONG liveParts = 0;
+
+const std::wstring& noteText() {
+  static const std::wstring text = toWide(qr::texts::kPageUnreachable);
+  return text;
+}
+
+COLORREF colourOf(Rgb rgb) {
+  return RGB(rgb.red, rgb.green, rgb.blue);
+}
 
 // The control shows pages in its oldest document mode unless the program asks, in the user's
 // registry, for another: a value named after the program's file under this key.
@@ -304,7 +315,7 @@ struct WebBrowser::Parts {
             // Instead of the control's own error page.
             cancel(boolReference(parameters, 0));
             parts_.failed = true;
-            parts_.showNote(true);
+            parts_.noAnswer();
           }
           break;
         case DISPID_DOCUMENTCOMPLETE:  // (pDisp, URL)
@@ -363,16 +374,68 @@ struct WebBrowser::Parts {
     GetClientRect(view, &area);
     if (FAILED(object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, &site, 0, view, &area)))
       return false;
-    if (!address || !*address) return true;
+    if (address && *address) this->address = address;
+    return true;
+  }
 
-    BSTR url = SysAllocString(address);
+  static rules::RetryPolicy::Time now() {
+    return rules::RetryPolicy::Time(static_cast<rules::RetryPolicy::Time::rep>(GetTickCount64()));
+  }
+
+  // Loads the page where the retry policy says a probe starts now.
+  void trigger(rules::RetryPolicy::Trigger trigger) {
+    if (address.empty() || !browser) return;
+    if (policy.shouldProbe(trigger, now())) {
+      KillTimer(view, kRetryTimer);
+      load();
+    } else {
+      setRetryTimer();  // the trigger may have moved the next load nearer
+    }
+  }
+
+  void load() {
+    failed = false;
+    loaded = false;
+    ++loads;
+    BSTR url = SysAllocString(address.c_str());
     VARIANT empty;
     VariantInit(&empty);
     const HRESULT navigated = browser->Navigate(url, &empty, &empty, &empty, &empty);
     SysFreeString(url);
-    if (FAILED(navigated)) return false;
-    SetTimer(view, kLoadTimer, kLoadPatienceMs, nullptr);
-    return true;
+    if (FAILED(navigated)) {
+      noAnswer();
+      return;
+    }
+    SetTimer(view, kLoadTimer, patienceMs, nullptr);
+  }
+
+  void setRetryTimer() {
+    const std::optional<rules::RetryPolicy::Time> due = policy.nextTimer();
+    if (!due) {
+      KillTimer(view, kRetryTimer);
+      return;
+    }
+    const auto wait = std::max(*due - now(), rules::RetryPolicy::Duration::zero());
+    SetTimer(view, kRetryTimer, static_cast<UINT>(std::max<long long>(wait.count(), 1)), nullptr);
+  }
+
+  // The load under way failed or ran out of patience.
+  void noAnswer() {
+    KillTimer(view, kLoadTimer);
+    showNote(true);
+    if (!policy.inFlight()) return;
+    policy.probeFailed(now());
+    // Only once a load has failed: a page that comes at once needs no watch.
+    if (!network)
+      network = NetworkWatch::start([this] { trigger(rules::RetryPolicy::Trigger::NetworkUp); });
+    setRetryTimer();
+  }
+
+  void answered() {
+    policy.probeAnswered();
+    KillTimer(view, kRetryTimer);
+    network.reset();
+    showNote(false);
   }
 
   bool isTopLevel(const VARIANT& which) const {
@@ -397,14 +460,15 @@ struct WebBrowser::Parts {
     step.vt = VT_I4;
     step.lVal = zoomStep;
     browser->ExecWB(OLECMDID_ZOOM, OLECMDEXECOPT_DONTPROMPTUSER, &step, nullptr);
-    if (!failed) showNote(false);
+    // Late is still an answer; a page after an error is the control's own.
+    if (!failed) answered();
   }
 
   void loadTimeUp() {
     KillTimer(view, kLoadTimer);
     READYSTATE state = READYSTATE_UNINITIALIZED;
     if (browser) browser->get_ReadyState(&state);
-    if (!loaded && state != READYSTATE_COMPLETE) showNote(true);
+    if (!loaded && state != READYSTATE_COMPLETE) noAnswer();
   }
 
   void showNote(bool shown) {
@@ -412,8 +476,9 @@ struct WebBrowser::Parts {
       if (!shown || !view) return;
       RECT area;
       GetClientRect(view, &area);
-      note = CreateWindowExW(0, kNoteClass, kNoteText, WS_CHILD | WS_CLIPSIBLINGS, 0, 0, area.right,
-                             area.bottom, view, nullptr, GetModuleHandleW(nullptr), nullptr);
+      note = CreateWindowExW(0, kNoteClass, noteText().c_str(), WS_CHILD | WS_CLIPSIBLINGS, 0, 0,
+                             area.right, area.bottom, view, nullptr, GetModuleHandleW(nullptr),
+                             nullptr);
       if (!note) return;
     }
     if (shown) {
@@ -450,7 +515,11 @@ struct WebBrowser::Parts {
   // Lets go of the control, in the order its documentation asks for:
   // events, in-place state, the object's own close, then the site.
   void releaseControl() {
-    if (view) KillTimer(view, kLoadTimer);
+    network.reset();
+    if (view) {
+      KillTimer(view, kLoadTimer);
+      KillTimer(view, kRetryTimer);
+    }
     if (point) {
       point->Unadvise(cookie);
       release(point);
@@ -483,8 +552,13 @@ struct WebBrowser::Parts {
   IConnectionPoint* point = nullptr;
   DWORD cookie = 0;
   LONG zoomStep = 2;
+  std::wstring address;  // empty: no page
+  UINT patienceMs = 3000;
+  rules::RetryPolicy policy;
+  std::unique_ptr<NetworkWatch> network;  // once a load has failed, until the page came
+  int loads = 0;
   bool loaded = false;
-  bool failed = false;
+  bool failed = false;  // the load under way ended in an error
   bool noteShown = false;
 };
 
@@ -501,6 +575,10 @@ LRESULT CALLBACK viewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     }
     case WM_TIMER:
       if (parts && wParam == kLoadTimer) parts->loadTimeUp();
+      if (parts && wParam == kRetryTimer) {
+        KillTimer(window, kRetryTimer);
+        parts->trigger(rules::RetryPolicy::Trigger::Timer);
+      }
       return 0;
     case WM_SIZE:
       if (parts) parts->resize(LOWORD(lParam), HIWORD(lParam));
@@ -530,12 +608,12 @@ LRESULT CALLBACK noteProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
   HDC dc = BeginPaint(window, &paint);
   RECT area;
   GetClientRect(window, &area);
-  HBRUSH background = CreateSolidBrush(kNoteBackground);
+  HBRUSH background = CreateSolidBrush(colourOf(rules::kOfflineNoteBackground));
   FillRect(dc, &area, background);
   DeleteObject(background);
   HGDIOBJ font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, kNoteInk);
+  SetTextColor(dc, colourOf(rules::kOfflineNoteText));
   // The window may cut the view off at its right and bottom: centre the note in what shows.
   RECT shown = area;
   if (HWND top = GetAncestor(window, GA_ROOT); top && top != window) {
@@ -544,7 +622,8 @@ LRESULT CALLBACK noteProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     MapWindowPoints(top, window, reinterpret_cast<POINT*>(&client), 2);
     IntersectRect(&shown, &area, &client);
   }
-  DrawTextW(dc, kNoteText, -1, &shown, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  DrawTextW(dc, noteText().c_str(), -1, &shown,
+            DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   SelectObject(dc, font);
   EndPaint(window, &paint);
   return 0;
@@ -553,10 +632,12 @@ LRESULT CALLBACK noteProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
 }  // namespace
 
 WebBrowser* WebBrowser::create(HWND parent, const RECT& area, LPCWSTR address, int zoomStep,
-                               BOOL silent) {
+                               BOOL silent, const Timing& timing) {
   if (!registerClasses()) return nullptr;
   auto* parts = new Parts;
   parts->zoomStep = std::clamp(zoomStep, 0, 4);
+  parts->patienceMs = timing.patienceMs;
+  parts->policy = rules::RetryPolicy(timing.retries);
   parts->view =
       CreateWindowExW(0, kViewClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
                       area.left, area.top, area.right - area.left, area.bottom - area.top, parent,
@@ -571,7 +652,10 @@ WebBrowser* WebBrowser::create(HWND parent, const RECT& area, LPCWSTR address, i
     // A view that cannot show pages says so, like one that cannot reach its page.
     parts->releaseControl();
     if (address && *address) parts->showNote(true);
+    return view;
   }
+  // The control is cheap beside the window: the first load starts with it, before it shows.
+  parts->trigger(rules::RetryPolicy::Trigger::Start);
   return view;
 }
 
@@ -596,6 +680,10 @@ BOOL WebBrowser::showsNote() const {
   return parts_->noteShown;
 }
 
+void WebBrowser::windowActivated() {
+  parts_->trigger(rules::RetryPolicy::Trigger::WindowActivated);
+}
+
 #ifdef QRGEN_WEB_BROWSER_TEST
 LONG WebBrowser::liveContainers() {
   return liveParts;
@@ -605,6 +693,9 @@ void* WebBrowser::browserForTest() const {
 }
 void* WebBrowser::eventSinkForTest() const {
   return static_cast<IDispatch*>(&parts_->events);
+}
+int WebBrowser::loadsForTest() const {
+  return parts_->loads;
 }
 #endif
 

@@ -15,6 +15,11 @@
 //  [X] A page that has not finished loading after a few seconds, or that
 //      failed, gives way to a short note of the view's own (Wine without its
 //      HTML engine accepts an address and never finishes). No dialog, no wait.
+//  [X] While the page does not come, the view loads it again as the retry
+//      policy says (toolkit/rules/retry_policy.h): each load is a probe, its
+//      DocumentComplete the answer, its NavigateError or the patience running
+//      out none; the window's activation and the system reporting the internet
+//      reachable again (the network list's events) ask sooner.
 //  [X] Keys reach the control first while it has the focus (translateKey).
 //  [ ] The control's own context menu and drag and drop of links stay as the
 //      control has them.
@@ -22,10 +27,21 @@
 
 #include <windows.h>
 
+#include "toolkit/rules/retry_policy.h"
+
 namespace toolkit::win32 {
+
+struct WebBrowserTiming {
+  // How long a page may take to load before its load counts as no answer: long enough for a
+  // page from a slow server, short enough that an empty area does not look broken.
+  UINT patienceMs = 3000;
+  rules::RetryPolicy::Timing retries{};
+};
 
 class WebBrowser {
  public:
+  using Timing = WebBrowserTiming;
+
   // Makes the view as a child window of `parent` at `area` (client
   // coordinates of `parent`) and starts opening `address` (null or empty: no
   // page, the view stays empty). `zoomStep`: text zoom 0 (smallest) to 4
@@ -36,7 +52,7 @@ class WebBrowser {
   // OleUninitialize; deleting it destroys the child window too, and must come
   // before `parent` is destroyed.
   static WebBrowser* create(HWND parent, const RECT& area, LPCWSTR address, int zoomStep,
-                            BOOL silent);
+                            BOOL silent, const Timing& timing = {});
   ~WebBrowser();
   WebBrowser(const WebBrowser&) = delete;
   WebBrowser& operator=(const WebBrowser&) = delete;
@@ -55,6 +71,10 @@ class WebBrowser {
   // TRUE once the view shows its own note instead of a page.
   BOOL showsNote() const;
 
+  // The window the view lies in was activated: the user is back, and a page that did not come
+  // may be asked for sooner.
+  void windowActivated();
+
 #ifdef QRGEN_WEB_BROWSER_TEST
   // Views whose container objects are still alive: made and not yet deleted,
   // or still referenced by a control that did not let go.
@@ -63,6 +83,8 @@ class WebBrowser {
   void* browserForTest() const;
   // The IDispatch that takes the control's DWebBrowserEvents2, not counted.
   void* eventSinkForTest() const;
+  // How many times the view asked the control for its page.
+  int loadsForTest() const;
 #endif
 
   struct Parts;  // the OLE objects, private to web_browser.cpp

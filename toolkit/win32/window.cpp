@@ -7,8 +7,9 @@
 
 #include <algorithm>
 
+#include "toolkit/rules/keyboard.h"
+#include "toolkit/rules/placement.h"
 #include "toolkit/win32/backend.h"
-#include "toolkit/win32/geometry.h"
 #include "toolkit/win32/system/text.h"
 
 namespace toolkit {
@@ -67,55 +68,25 @@ bool takesFocus(HWND hwnd) {
   return hwnd && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd);
 }
 
-// The control of the focus cycle that holds `focus` (a combo box's own edit field is inside it).
-int cyclePosition(const Window& window, HWND focus) {
-  for (std::size_t at = 0; at < window.focusCycle.size(); ++at) {
-    HWND control = window.controls[static_cast<std::size_t>(window.focusCycle[at])]->hwnd;
-    if (focus == control || IsChild(control, focus)) return static_cast<int>(at);
-  }
+rules::TakesFocus controlTakesFocus(const Window& window) {
+  return [&window](int control) {
+    return takesFocus(window.controls.at(static_cast<std::size_t>(control))->hwnd);
+  };
+}
+
+// The control (definition index) that `hwnd` is or lies in (a combo box's own edit field, the
+// web view's inner windows); -1 for none.
+int controlHolding(const Window& window, HWND hwnd) {
+  for (HWND at = hwnd; at && at != window.hwnd; at = GetParent(at))
+    for (const auto& control : window.controls)
+      if (control->hwnd == at) return control->index;
   return -1;
 }
 
 void focusFirst(Window& window) {
-  for (int index : window.focusCycle) {
-    HWND control = window.controls[static_cast<std::size_t>(index)]->hwnd;
-    if (takesFocus(control)) {
-      SetFocus(control);
-      return;
-    }
-  }
-  SetFocus(window.hwnd);
-}
-
-void moveFocus(Window& window, bool backwards) {
-  const int count = static_cast<int>(window.focusCycle.size());
-  if (count == 0) return;
-  int at = cyclePosition(window, GetFocus());
-  if (at < 0) at = backwards ? 0 : count - 1;
-  for (int step = 1; step <= count; ++step) {
-    const int next = ((at + (backwards ? -step : step)) % count + count) % count;
-    HWND control = window.controls[static_cast<std::size_t>(window.focusCycle[next])]->hwnd;
-    if (takesFocus(control)) {
-      SetFocus(control);
-      return;
-    }
-  }
-}
-
-// The combo box whose open list the keys are meant for, if any.
-bool inOpenList(HWND focus) {
-  for (HWND at = focus; at; at = GetParent(at)) {
-    wchar_t name[16];
-    if (GetClassNameW(at, name, 16) && lstrcmpiW(name, WC_COMBOBOXW) == 0)
-      return SendMessageW(at, CB_GETDROPPEDSTATE, 0, 0) != 0;
-    if (GetWindowLongPtrW(at, GWL_STYLE) & WS_CHILD) continue;
-    break;
-  }
-  return false;
-}
-
-bool modifiersHeld() {
-  return GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0;
+  const int first = rules::nextInCycle(window.focusCycle, -1, rules::Direction::Forward,
+                                       controlTakesFocus(window));
+  SetFocus(first < 0 ? window.hwnd : window.controls[static_cast<std::size_t>(first)]->hwnd);
 }
 
 // The newest other program window that can take the activation.
@@ -157,6 +128,9 @@ LRESULT handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         } else {
           focusFirst(*window);
         }
+        // The user is back: a page that did not come may be asked for again.
+        for (const auto& control : window->controls)
+          if (control->browser) control->browser->windowActivated();
       }
       return 0;
     case WM_SETCURSOR:
@@ -265,22 +239,32 @@ Control* controlOf(HWND hwnd) {
 
 namespace {
 
-// An edit control, or one inside a combo box.
-bool isTextField(HWND hwnd) {
-  for (HWND at = hwnd; at; at = GetParent(at)) {
-    wchar_t name[16] = {};
-    GetClassNameW(at, name, 16);
-    if (lstrcmpiW(name, L"Edit") == 0 || lstrcmpiW(name, L"ComboBox") == 0) return true;
-    if (GetWindowLongPtrW(at, GWL_STYLE) & WS_CHILD) continue;
-    break;
+// A key as the keyboard rules name it.
+rules::KeyPress keyPressOf(WPARAM virtualKey) {
+  rules::KeyPress key;
+  switch (virtualKey) {
+    case VK_TAB:
+      key.key = rules::Key::Tab;
+      break;
+    case VK_ESCAPE:
+      key.key = rules::Key::Escape;
+      break;
+    case VK_RETURN:
+      key.key = rules::Key::Enter;
+      break;
+    case 'C':
+      key.key = rules::Key::C;
+      break;
+    case VK_F4:
+      key.key = rules::Key::F4;
+      break;
+    default:
+      break;
   }
-  return false;
-}
-
-bool inWebView(const Window& window, HWND hwnd) {
-  for (const auto& control : window.controls)
-    if (control->browser && (hwnd == control->hwnd || IsChild(control->hwnd, hwnd))) return true;
-  return false;
+  if (GetKeyState(VK_SHIFT) < 0) key.modifiers |= rules::kShift;
+  if (GetKeyState(VK_CONTROL) < 0) key.modifiers |= rules::kControl;
+  if (GetKeyState(VK_MENU) < 0) key.modifiers |= rules::kAlt;
+  return key;
 }
 
 }  // namespace
@@ -291,38 +275,43 @@ bool filterKey(MSG& message) {
   if (!window || !window->definition) return false;
   // Keys queued before the window was disabled or closed reach none of its rules.
   if (window->closing || !IsWindowEnabled(window->hwnd)) return true;
+  const int focused = controlHolding(*window, message.hwnd);
+  const Control* control =
+      focused < 0 ? nullptr : window->controls[static_cast<std::size_t>(focused)].get();
   // A web view with the focus takes what it uses before the window's rules.
-  for (const auto& control : window->controls)
-    if (control->browser && (message.hwnd == control->hwnd || IsChild(control->hwnd, message.hwnd)))
-      if (control->browser->translateKey(message)) return true;
-  if (message.message != WM_KEYDOWN) return false;
-  switch (message.wParam) {
-    case VK_TAB:
-      if (modifiersHeld()) return false;
-      moveFocus(*window, GetKeyState(VK_SHIFT) < 0);
+  const rules::KeyUse webView =
+      control && control->browser && control->browser->translateKey(message)
+          ? rules::KeyUse::Used
+          : rules::KeyUse::LeftAlone;
+  if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN)
+    return webView == rules::KeyUse::Used;
+  const rules::KeyPress key = keyPressOf(message.wParam);
+  if (key.key == rules::Key::Other) return webView == rules::KeyUse::Used;
+  const bool listOpen = control && control->definition->kind == ControlKind::ComboBox &&
+                        SendMessageW(control->hwnd, CB_GETDROPPEDSTATE, 0, 0) != 0;
+  const rules::KeyAction action = rules::decideKey(
+      {window->definition, window->focusCycle, controlTakesFocus(*window), focused,
+       listOpen ? rules::ListState::Open : rules::ListState::Closed, webView,
+       offeringBox(*window) ? rules::PictureOffer::Offered : rules::PictureOffer::None},
+      key);
+  using Kind = rules::KeyAction::Kind;
+  switch (action.kind) {
+    case Kind::Deliver:
+      return false;
+    case Kind::Drop:
       return true;
-    case VK_ESCAPE:
-      if (modifiersHeld() || GetKeyState(VK_SHIFT) < 0 || inOpenList(message.hwnd)) return false;
-      if (!window->definition->closeOnEsc) return false;
+    case Kind::MoveFocus:
+      // An open list closes as the focus leaves it.
+      SetFocus(window->controls[static_cast<std::size_t>(action.control)]->hwnd);
+      return true;
+    case Kind::CloseWindow:
       requestClose(window);
       return true;
-    case 'C':
-      // Ctrl+C copies the picture where the focus is not in a text field, which copies its own.
-      if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0 || GetKeyState(VK_SHIFT) < 0 ||
-          isTextField(message.hwnd) || inWebView(*window, message.hwnd))
-        return false;
-      if (Control* box = offeringBox(*window)) {
-        copyPicture(*window, *box);
-        return true;
-      }
-      return false;
-    case VK_RETURN:
-      // No default button: Enter only breaks lines in a multi-line edit box and picks from an
-      // open list.
-      return !isMultiLineEdit(message.hwnd) && !inOpenList(message.hwnd);
-    default:
-      return false;
+    case Kind::CopyPicture:
+      if (Control* box = offeringBox(*window)) copyPicture(*window, *box);
+      return true;
   }
+  return false;
 }
 
 LoopLevel::LoopLevel() : depth_(++loopDepth) {}
@@ -369,10 +358,10 @@ Window* createWindow(const WindowDef& definition, Window* owner) {
   if (definition.buttons == TitleButtons::MinimizeAndClose) style |= WS_MINIMIZEBOX;
   const int width = win32::scaled(definition.width);
   const int height = win32::scaled(definition.height);
-  win32::Point at{win32::scaled(definition.storedLeft), win32::scaled(definition.storedTop)};
+  rules::Point at{win32::scaled(definition.storedLeft), win32::scaled(definition.storedTop)};
   if (definition.position == Position::CentredOnScreen)
-    at = win32::centredOnScreen(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                                width, height);
+    at = rules::centredOn({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
+                          width, height);
   const std::wstring title = win32::toWide(definition.title);
   if (!CreateWindowExW(0, win32::windowClass(), title.c_str(), style, at.x, at.y, width, height,
                        owner ? owner->hwnd : nullptr, nullptr, win32::instance(), window)) {
@@ -384,9 +373,7 @@ Window* createWindow(const WindowDef& definition, Window* owner) {
   // Definition order is top to bottom, and a new child window goes beneath its siblings.
   for (std::size_t index = 0; index < definition.controls.size(); ++index)
     window->controls.push_back(win32::createControl(*window, static_cast<int>(index)));
-  for (std::size_t index = definition.controls.size(); index-- > 0;)
-    if (definition.controls[index].tabStop && window->controls[index]->hwnd)
-      window->focusCycle.push_back(static_cast<int>(index));
+  window->focusCycle = rules::focusCycle(definition);
   return window;
 }
 

@@ -16,6 +16,9 @@ namespace toolkit::win32 {
 // replaceFile() (toolkit/system.h) for a UTF-16 path.
 WriteResult replaceFileAt(const std::wstring& file, std::span<const std::uint8_t> bytes);
 
+// readWholeFile() (toolkit/system.h) for a UTF-16 path.
+qr::ByteSet readWholeFileAt(const std::wstring& file);
+
 // Opens an existing file to read it, as every reader of the program does: others may read it
 // and may replace or delete it meanwhile (another copy of the program saving its picture), but
 // nobody may write into it. INVALID_HANDLE_VALUE when it cannot be opened.

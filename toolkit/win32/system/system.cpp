@@ -2,7 +2,7 @@
 // The system services on Windows: paths are code-page text joined with '\', handed to the
 // system as UTF-16 through the wide (W) functions.
 //  [X] Program path from GetModuleFileNameW, however long; directory cut at the last '\',
-//      stepping over double-byte characters (a trail byte may be 0x5C).
+//      stepping over double-byte characters (toolkit/rules/paths.h).
 //  [X] SetCurrentDirectoryW; a drive alone ("C:") is its root.
 //  [X] The user's data folder under the known folder LocalAppData, made if missing.
 //  [X] Whole files through CreateFileW sharing reading and deleting (others may read, replace
@@ -24,13 +24,13 @@
 #include <algorithm>
 #include <string>
 
+#include "toolkit/rules/paths.h"
 #include "toolkit/win32/system/files.h"
 #include "toolkit/win32/system/text.h"
 
 namespace toolkit {
 namespace {
 
-constexpr char kSeparator = '\\';
 constexpr ULONGLONG kMaxFileSize = ULONGLONG{256} * 1024 * 1024;
 
 std::wstring nativePath(const Path& path) {
@@ -40,26 +40,15 @@ std::wstring nativePath(const Path& path) {
 }  // namespace
 
 char pathSeparator() {
-  return kSeparator;
+  return rules::kWindowsPaths.separator;
 }
 
 Path joinPath(const Path& directory, std::string_view name) {
-  const char separator[] = {kSeparator, '\0'};
-  return Path::of(qr::join({directory.view(), separator, name}).view());
+  return rules::joinPath(directory, name, rules::kWindowsPaths);
 }
 
 Path directoryOf(const Path& file) {
-  const std::string_view path = file.view();
-  std::size_t last = std::string_view::npos;
-  for (std::size_t at = 0; at < path.size(); ++at) {
-    if (path[at] == kSeparator) {
-      last = at;
-    } else if (static_cast<unsigned char>(path[at]) >= 0x81) {
-      ++at;  // a lead byte: the next byte belongs to the same character
-    }
-  }
-  if (last == std::string_view::npos) return {};
-  return Path::of(path.substr(0, last));
+  return rules::directoryOf(file, rules::kWindowsPaths);
 }
 
 Path programPath() {
@@ -107,8 +96,14 @@ Path userDataFolder(std::string_view name) {
 }
 
 qr::ByteSet readWholeFile(const Path& file) {
+  return file.empty() ? qr::ByteSet() : win32::readWholeFileAt(nativePath(file));
+}
+
+namespace win32 {
+
+qr::ByteSet readWholeFileAt(const std::wstring& file) {
   if (file.empty()) return {};
-  HANDLE handle = win32::openForReading(nativePath(file));
+  HANDLE handle = openForReading(file);
   if (handle == INVALID_HANDLE_VALUE) return {};
   qr::ByteSet bytes;
   LARGE_INTEGER size{};
@@ -129,7 +124,6 @@ qr::ByteSet readWholeFile(const Path& file) {
   return bytes;
 }
 
-namespace win32 {
 namespace {
 
 WriteResult writeResultOf(DWORD error) {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "toolkit/qt/retry_policy.h"
+#include "toolkit/rules/retry_policy.h"
 
 #include <algorithm>
 
-namespace toolkit {
+namespace toolkit::rules {
 
 bool RetryPolicy::begin() {
   state_ = State::InFlight;
@@ -71,4 +71,4 @@ std::optional<RetryPolicy::Time> RetryPolicy::nextTimer() const {
   return due_;
 }
 
-}  // namespace toolkit
+}  // namespace toolkit::rules

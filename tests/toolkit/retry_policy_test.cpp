@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // When the web view asks again whether its page answers: scripted runs of
 // triggers and probe results on a made-up clock.
-#include "toolkit/qt/retry_policy.h"
+#include "toolkit/rules/retry_policy.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-using toolkit::RetryPolicy;
+using toolkit::rules::RetryPolicy;
 using Trigger = RetryPolicy::Trigger;
 using std::chrono::milliseconds;
 

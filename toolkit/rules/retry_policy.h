@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// When the web view asks again whether its page answers. Plain arithmetic on
-// times the caller reads from a steady clock, so it is tested without waiting
-// and holds no timer of its own: the caller sets one for nextTimer().
+// When the web view asks again whether its page answers, the same on every backend. Plain
+// arithmetic on times the caller reads from a steady clock, so it is tested without waiting
+// and holds no timer of its own: the caller sets one for nextTimer(). What a probe is belongs
+// to the backend: one small request (Qt), or the page itself loading in the view (Windows).
 //
 // Rules: at most one probe at a time; after a failed probe the next one waits
 // an interval that doubles up to a ceiling; the network coming up starts over
@@ -13,7 +14,7 @@
 #include <chrono>
 #include <optional>
 
-namespace toolkit {
+namespace toolkit::rules {
 
 class RetryPolicy {
  public:
@@ -28,7 +29,7 @@ class RetryPolicy {
   };
 
   enum class Trigger {
-    Start,            // the view is on screen for the first time
+    Start,            // the view may begin: on screen (Qt) or made (Windows)
     Timer,            // the time nextTimer() gave has come
     NetworkUp,        // the system reports the network reachable again
     WindowActivated,  // the user came back to the window
@@ -65,4 +66,4 @@ class RetryPolicy {
   bool recheck_ = false;  // the network came up while a probe was in flight
 };
 
-}  // namespace toolkit
+}  // namespace toolkit::rules
