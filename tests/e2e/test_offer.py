@@ -89,9 +89,11 @@ class OfferTest(DisplayCase):
                 with open(path, "wb") as file:
                     file.write(png)
                 self.assertEqual(harness.decode(path), [text.encode("utf-8")])
+                vector = self.clipboard("image/svg+xml")
+                self.assertIsNotNone(vector, "no image/svg+xml on the clipboard")
                 svg = os.path.join(self.scratch(), "copied.svg")
                 with open(svg, "wb") as file:
-                    file.write(self.clipboard("image/svg+xml"))
+                    file.write(vector)
                 self.assertEqual(harness.decode(harness.rendered(svg, self.scratch())),
                                  [text.encode("utf-8")])
                 self.assertTrue(self.clipboard("image/bmp").startswith(b"BM"))
