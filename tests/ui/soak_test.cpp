@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Ten thousand presses of "生成" in one session, with the real encoder library
+// Thousands of presses of "生成" in one session, with the real encoder library
 // beside the test program: nothing may build up from one press to the next.
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -22,7 +22,13 @@ using namespace main_window;
 // Enough to run every lazy start-up (fonts, the library, the file's first
 // write) before memory is measured.
 constexpr int kWarmUpPresses = 500;
+#ifdef __SANITIZE_ADDRESS__
+// Under the sanitizers LeakSanitizer finds what one press leaks, and memory is not measured
+// (below): a tenth of the presses shows as much, in a tenth of the time.
+constexpr int kPresses = 1000;
+#else
 constexpr int kPresses = 10000;
+#endif
 // A leak of one text or picture per press would add far more; heap
 // fragmentation settles within this.
 constexpr long kResidentGrowthLimitKib = 16 * 1024;
@@ -62,7 +68,7 @@ std::string textFor(int press) {
   return cp(text.c_str());
 }
 
-TEST(Soak, TenThousandPressesLeaveMemoryDescriptorsAndFilesFlat) {
+TEST(Soak, PressesLeaveMemoryDescriptorsAndFilesFlat) {
   ensureMainWindow();
   toolkit::Window* self = mainWindow();
   QWidget* button = control(self, 按钮1);
