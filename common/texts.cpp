@@ -17,11 +17,14 @@ const char kSaveDialogTitle[] = "另存为";
 const char kProposedPictureName[] = "二维码.png";
 const char kPngPictures[] = "PNG 图片 (*.png)";
 const char kBmpPictures[] = "BMP 图片 (*.bmp)";
+const char kSvgPictures[] = "SVG 矢量图 (*.svg)";
+const char kPdfDocuments[] = "PDF 文档 (*.pdf)";
 
 const char kSaveFailedCaption[] = "保存失败";
 const char kSaveFailed[] = "图片没有保存：";
 const char kSaveFailedNoPermission[] = "没有在该位置写入文件的权限。";
 const char kSaveFailedNoSpace[] = "磁盘空间不足。";
 const char kSaveFailedOther[] = "写入文件时出错。";
+const char kSaveFailedNotVector[] = "这张图片不能转为矢量图，只能存为 PNG 或 BMP 图片。";
 
 }  // namespace qr::texts

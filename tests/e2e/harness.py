@@ -257,6 +257,18 @@ def decode(path, pure=False, with_level=False):
     return found if with_level else [data for data, _ in found]
 
 
+def rendered(path, scratch):
+    """A PNG file of what rsvg-convert or pdftoppm draws from an SVG or PDF file, at 96 dots
+    an inch: the size the picture has on screen."""
+    png = os.path.join(scratch, os.path.basename(path) + ".png")
+    if path.lower().endswith(".svg"):
+        command = ["rsvg-convert", "--dpi-x", "96", "--dpi-y", "96", "-o", png, path]
+    else:
+        command = ["pdftoppm", "-r", "96", "-png", "-singlefile", path, png[:-len(".png")]]
+    subprocess.run(command, check=True, timeout=WAIT, capture_output=True)
+    return png
+
+
 def decode_zbar(path):
     """The text zbar reads from a picture, without its closing newline; None for nothing."""
     result = subprocess.run(["zbarimg", "-q", "--raw", str(path)], capture_output=True,

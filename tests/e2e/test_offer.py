@@ -89,6 +89,13 @@ class OfferTest(DisplayCase):
                 with open(path, "wb") as file:
                     file.write(png)
                 self.assertEqual(harness.decode(path), [text.encode("utf-8")])
+                vector = self.clipboard("image/svg+xml")
+                self.assertIsNotNone(vector, "no image/svg+xml on the clipboard")
+                svg = os.path.join(self.scratch(), "copied.svg")
+                with open(svg, "wb") as file:
+                    file.write(vector)
+                self.assertEqual(harness.decode(harness.rendered(svg, self.scratch())),
+                                 [text.encode("utf-8")])
                 self.assertTrue(self.clipboard("image/bmp").startswith(b"BM"))
                 self.assertEqual(self.clipboard("text/uri-list").decode().strip(),
                                  file_url(program.picture))
@@ -135,7 +142,10 @@ class OfferTest(DisplayCase):
             # The first dialog opens in the pictures folder; then where the user saved last.
             steps = [("扫码.png", os.path.join(pictures, "扫码.png"), "PNG"),
                      (os.path.join(chosen, "二维码.png"), os.path.join(chosen, "二维码.png"), "PNG"),
-                     ("第二张.bmp", os.path.join(chosen, "第二张.bmp"), "BMP")]
+                     ("第二张.bmp", os.path.join(chosen, "第二张.bmp"), "BMP"),
+                     ("矢量.svg", os.path.join(chosen, "矢量.svg"), "SVG"),
+                     ("矢量.pdf", os.path.join(chosen, "矢量.pdf"), "PDF")]
+            heads = {"PNG": b"\x89PNG\r\n\x1a\n", "BMP": b"BM", "SVG": b"<?xml", "PDF": b"%PDF-"}
             for typed, expected, kind in steps:
                 with self.subTest(typed):
                     dialog = self.save_as(program, typed)
@@ -143,16 +153,20 @@ class OfferTest(DisplayCase):
                     harness.wait_for(lambda: os.path.exists(expected), f"{expected} written")
                     with open(expected, "rb") as file:
                         head = file.read(8)
-                    self.assertEqual(head[:2] == b"BM", kind == "BMP")
-                    self.assertEqual(head == b"\x89PNG\r\n\x1a\n", kind == "PNG")
-                    self.assertEqual(harness.decode(expected), [text.encode("utf-8")])
+                    self.assertEqual([k for k, h in heads.items() if head.startswith(h)], [kind])
+                    vector = kind in ("SVG", "PDF")
+                    shown = harness.rendered(expected, self.scratch()) if vector else expected
+                    self.assertEqual(harness.decode(shown), [text.encode("utf-8")])
+                    if vector:
+                        continue
                     # The exact pixels of the picture the encoder wrote.
                     scratch = self.scratch()
                     saved = harness.Image.read_any(expected, scratch)
                     written = harness.Image.read_any(program.picture, scratch)
                     self.assertEqual((saved.width, saved.height), (500, 500))
                     self.assertTrue(saved.rows == written.rows, "pixels differ")
-            self.assertEqual(sorted(os.listdir(chosen)), ["二维码.png", "第二张.bmp"])
+            self.assertEqual(sorted(os.listdir(chosen)),
+                             sorted(["二维码.png", "第二张.bmp", "矢量.svg", "矢量.pdf"]))
 
     def test_existing_file_is_replaced_only_after_confirmation(self):
         fake = self.need_file(harness.Paths.fake, "the stand-in library")

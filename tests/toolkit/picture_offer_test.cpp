@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What a picture box offers: the digest that tells whether its file still holds the picture,
-// the forms copied and dragged, and the type a picture is saved as.
+// the forms copied and dragged, the types a picture is saved as and the file written.
 #include "toolkit/rules/picture_offer.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "picture/vector_symbol.h"
 
 namespace {
 
@@ -74,7 +76,7 @@ TEST(PictureOrigin, MatchesOnlyTheBytesThePictureCameFrom) {
   }
 }
 
-TEST(PictureOffer, ClipboardCarriesThePictureAndTheFileWhileItHoldsIt) {
+TEST(PictureOffer, ClipboardCarriesThePictureItsVectorFormAndTheFileWhileItHoldsIt) {
   struct Case {
     const char* name;
     PictureFacts facts;
@@ -82,13 +84,21 @@ TEST(PictureOffer, ClipboardCarriesThePictureAndTheFileWhileItHoldsIt) {
   };
   const Case cases[] = {
       {"no picture", {}, {}},
-      {"no picture, whatever the file", {.fileHoldsPicture = true}, {}},
+      {"no picture, whatever the file and grid",
+       {.fileHoldsPicture = true, .hasModuleGrid = true},
+       {}},
       {"a picture the file no longer holds",
        {.hasPicture = true},
        {ClipForm::Bitmap, ClipForm::Png}},
       {"a picture the file holds",
        {.hasPicture = true, .fileHoldsPicture = true},
        {ClipForm::Bitmap, ClipForm::Png, ClipForm::File}},
+      {"a symbol with its grid, vector first",
+       {.hasPicture = true, .hasModuleGrid = true},
+       {ClipForm::Vector, ClipForm::Bitmap, ClipForm::Png}},
+      {"a symbol with its grid the file holds",
+       {.hasPicture = true, .fileHoldsPicture = true, .hasModuleGrid = true},
+       {ClipForm::Vector, ClipForm::Bitmap, ClipForm::Png, ClipForm::File}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,30 +107,95 @@ TEST(PictureOffer, ClipboardCarriesThePictureAndTheFileWhileItHoldsIt) {
   }
 }
 
+std::vector<SaveFormat> formatsOf(std::span<const SaveType> types) {
+  std::vector<SaveFormat> formats;
+  for (const SaveType& type : types) formats.push_back(type.format);
+  return formats;
+}
+
+TEST(PictureOffer, VectorTypesAreOfferedOnlyForAPictureWithAModuleGrid) {
+  using enum SaveFormat;
+  EXPECT_EQ(formatsOf(saveTypes({.hasPicture = true})), (std::vector{Png, Bmp}));
+  EXPECT_EQ(formatsOf(saveTypes({.hasPicture = true, .hasModuleGrid = true})),
+            (std::vector{Png, Bmp, Svg, Pdf}));
+  // Each pattern names its own extension: the dialogs filter by it.
+  for (const SaveType& type : saveTypes({.hasPicture = true, .hasModuleGrid = true})) {
+    const std::string description = type.description;
+    EXPECT_TRUE(description.ends_with("(*." + std::string(type.extension) + ")")) << description;
+  }
+}
+
 TEST(PictureOffer, SavedTypeFollowsTheTypedExtensionElseTheChosenType) {
-  const std::span<const SaveType> types = saveTypes({.hasPicture = true});
-  ASSERT_EQ(types.size(), 2u);
-  ASSERT_EQ(types[0].format, SaveFormat::Png);
+  const std::span<const SaveType> raster = saveTypes({.hasPicture = true});
+  const std::span<const SaveType> all = saveTypes({.hasPicture = true, .hasModuleGrid = true});
   struct Case {
     const char* name;
+    std::span<const SaveType> types;
     std::u16string extension;
     std::size_t chosen;
-    SaveFormat format;
+    std::optional<SaveFormat> format;
   };
   const Case cases[] = {
-      {"typed .bmp beats the PNG type", u"bmp", 0, SaveFormat::Bmp},
-      {"typed .png beats the BMP type", u"png", 1, SaveFormat::Png},
-      {"typed in capitals", u"BmP", 0, SaveFormat::Bmp},
-      {"nothing typed: the chosen type", u"", 1, SaveFormat::Bmp},
-      {"another extension: the chosen type", u"jpg", 1, SaveFormat::Bmp},
-      {"a longer extension is no match", u"bmpx", 0, SaveFormat::Png},
-      {"full-width letters are no match", u"ｂｍｐ", 0, SaveFormat::Png},
-      {"a type out of range: the first", u"", 7, SaveFormat::Png},
+      {"typed .bmp beats the PNG type", raster, u"bmp", 0, SaveFormat::Bmp},
+      {"typed .png beats the BMP type", raster, u"png", 1, SaveFormat::Png},
+      {"typed in capitals", raster, u"BmP", 0, SaveFormat::Bmp},
+      {"nothing typed: the chosen type", raster, u"", 1, SaveFormat::Bmp},
+      {"another extension: the chosen type", raster, u"jpg", 1, SaveFormat::Bmp},
+      {"a longer extension is no match", raster, u"bmpx", 0, SaveFormat::Png},
+      {"full-width letters are no match", raster, u"ｂｍｐ", 0, SaveFormat::Png},
+      {"a type out of range: the first", raster, u"", 7, SaveFormat::Png},
+      {"typed .svg beats the PNG type", all, u"svg", 0, SaveFormat::Svg},
+      {"typed .PDF beats the SVG type", all, u"PDF", 2, SaveFormat::Pdf},
+      {"the PDF type chosen, nothing typed", all, u"", 3, SaveFormat::Pdf},
+      {"typed .png beats the PDF type", all, u"png", 3, SaveFormat::Png},
+      // Without a grid: neither a PNG named .svg nor another name than the one typed.
+      {"typed .svg, no grid", raster, u"svg", 0, std::nullopt},
+      {"typed .Pdf, no grid", raster, u"Pdf", 1, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(saveFormatFor(types, c.extension, c.chosen), c.format);
+    EXPECT_EQ(saveFormatFor(c.types, c.extension, c.chosen), c.format);
   }
+}
+
+TEST(PictureOffer, SavedFileComesFromTheGridOrThePlatformsEncoder) {
+  // The smallest grid the writers take: one dark module.
+  picture::ModuleGrid grid;
+  grid.modules = 1;
+  grid.darkModules = {1};
+  grid.symbol = {10, 10, 8, 8};
+  grid.light = 0xFFFFFFFF;
+  grid.dark = 0xFF000000;
+  const auto bytes = [](std::string_view text) {
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+  };
+  struct Case {
+    const char* name;
+    SaveFormat format;
+    bool withGrid;
+    std::vector<std::uint8_t> file;
+    std::vector<SaveFormat> encoded;  // what the platform's encoder was asked for
+  };
+  const Case cases[] = {
+      {"SVG", SaveFormat::Svg, true, picture::symbolSvg(grid), {}},
+      {"PDF", SaveFormat::Pdf, true, picture::symbolPdf(grid), {}},
+      {"PNG, whatever the grid", SaveFormat::Png, true, bytes("png"), {SaveFormat::Png}},
+      {"BMP without a grid", SaveFormat::Bmp, false, bytes("bmp"), {SaveFormat::Bmp}},
+      {"SVG without a grid: nothing", SaveFormat::Svg, false, {}, {}},
+      {"PDF without a grid: nothing", SaveFormat::Pdf, false, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<SaveFormat> encoded;
+    const RasterEncoder raster = [&](SaveFormat format) {
+      encoded.push_back(format);
+      return bytes(format == SaveFormat::Png ? "png" : "bmp");
+    };
+    EXPECT_EQ(savedFile(c.format, c.withGrid ? std::optional(grid) : std::nullopt, raster), c.file);
+    EXPECT_EQ(encoded, c.encoded);
+  }
+  ASSERT_FALSE(picture::symbolSvg(grid).empty());
+  ASSERT_FALSE(picture::symbolPdf(grid).empty());
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // What 图片框1 offers of its symbol: the menu and its state, the keys that
-// reach it, and the data copy and drag hand out, driven in-process.
+// reach it, the data copy and drag hand out, and the files saved, driven
+// in-process.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
 #include <QBuffer>
@@ -23,10 +25,14 @@
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <fstream>
 
+#include "common/texts.h"
+#include "picture/vector_symbol.h"
+#include "tests/support/drawn_symbol.h"
 #include "toolkit/qt/controls.h"
 #include "toolkit/qt/picture_offer.h"
 #include "ui_test_support.h"
@@ -60,6 +66,18 @@ class PictureOfferTest : public testing::Test {
 
   toolkit::PictureBox* box() { return static_cast<toolkit::PictureBox*>(control(self, 图片框1)); }
   void generate() { QTest::mouseClick(control(self, 按钮1), Qt::LeftButton); }
+  // Shows a symbol drawn by the test, as a press of 生成 that wrote it would, and returns its
+  // module grid. The stand-in encoder's plain picture has none.
+  picture::ModuleGrid showSymbol() {
+    const std::vector<std::uint8_t> bmp = drawn_symbol::symbolBmp(16, 4);
+    std::ofstream(pictureFile(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
+    toolkit::setPicture(self, 图片框1, qr::ByteSet::copy(bmp.data(), bmp.size()));
+    const std::optional<picture::ModuleGrid> grid =
+        picture::findModuleGrid(picture::decodePicture(bmp, nullptr));
+    EXPECT_TRUE(grid) << "the drawn symbol has no grid";
+    return grid.value_or(picture::ModuleGrid{});
+  }
   std::string pictureFile() { return std::string(shell::programDirectory().c_str()) + "/a.bmp"; }
   QImage shown() { return box()->image().convertToFormat(QImage::Format_RGB32); }
 
@@ -196,6 +214,108 @@ TEST_F(PictureOfferTest, CopyPutsTheShownPixelsAndTheFileOnTheClipboard) {
             "copy\n" + file.toEncoded());
 }
 
+TEST_F(PictureOfferTest, SymbolWithAModuleGridIsCopiedAsSvgToo) {
+  const QString svg = QStringLiteral("image/svg+xml");
+  const picture::ModuleGrid grid = showSymbol();
+  toolkit::copyPicture(*box());
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  const std::vector<std::uint8_t> expected = picture::symbolSvg(grid);
+  EXPECT_EQ(data->data(svg), QByteArray(reinterpret_cast<const char*>(expected.data()),
+                                        static_cast<qsizetype>(expected.size())));
+  EXPECT_EQ(decoded(data->data(QStringLiteral("image/png")), "png"), shown());
+
+  // The next picture, without a grid, takes the vector form away.
+  generate();
+  toolkit::copyPicture(*box());
+  data = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_FALSE(data->hasFormat(svg));
+  EXPECT_TRUE(data->hasFormat(QStringLiteral("image/png")));
+}
+
+TEST_F(PictureOfferTest, SaveAsWritesTheTypeTypedOrChosenAndVectorTypesOnlyWithAGrid) {
+  const QString png = QStringLiteral("PNG 图片 (*.png)"), bmp = QStringLiteral("BMP 图片 (*.bmp)");
+  const QStringList raster{png, bmp};
+  const QStringList all{png, bmp, QStringLiteral("SVG 矢量图 (*.svg)"),
+                        QStringLiteral("PDF 文档 (*.pdf)")};
+  struct Case {
+    const char* name;
+    bool symbol;          // a drawn symbol, else the stand-in's plain picture
+    const char* typed;    // into the dialog
+    int chosenType;       // the type picked from the dialog's list, or -1
+    QStringList filters;  // offered
+    const char* saved;    // the file written, or null for none
+    const char* head;     // its first bytes
+  };
+  const Case cases[] = {
+      {"no grid: PNG", false, "图.png", -1, raster, "图.png", "\x89PNG"},
+      {"no grid: a typed .svg is refused", false, "图.svg", -1, raster, nullptr, nullptr},
+      {"no grid: a typed .pdf is refused", false, "图.PDF", 1, raster, nullptr, nullptr},
+      {"a symbol: typed .svg", true, "图.svg", -1, all, "图.svg", "<?xml"},
+      {"a symbol: typed .pdf", true, "图.pdf", -1, all, "图.pdf", "%PDF-"},
+      {"a symbol: the PDF type, no extension", true, "图", 3, all, "图.pdf", "%PDF-"},
+      {"a symbol: typed .bmp beats the SVG type", true, "图.bmp", 2, all, "图.bmp", "BM"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/保存 矢量-XXXXXX"));
+    ASSERT_TRUE(folder.isValid());
+    std::optional<picture::ModuleGrid> grid;
+    if (c.symbol) {
+      grid = showSymbol();
+    } else {
+      generate();
+    }
+    QStringList offered;
+    QString message;
+    // The dialog and the message run their own loops inside savePictureAs().
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+        offered = dialog->nameFilters();
+        if (c.chosenType >= 0) {
+          // As the user picks it, from the keyboard on the dialog's list of types.
+          auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+          for (int step = 0; step < c.chosenType; ++step) QTest::keyClick(types, Qt::Key_Down);
+        }
+        // Typed as a whole path: selectFile() changes the folder, whose loading then
+        // puts the proposed name back now and then.
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+            ->setText(folder.filePath(QString::fromUtf8(c.typed)));
+        static_cast<QDialog*>(dialog)->accept();  // Enter on the name: the dialog's own checks
+      } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        message = box->text();
+        box->button(QMessageBox::Ok)->click();
+      }
+    });
+    answer.start(10);
+    toolkit::savePictureAs(*box());
+    answer.stop();
+
+    EXPECT_EQ(offered, c.filters);
+    const QStringList written = QDir(folder.path()).entryList(QDir::Files);
+    if (!c.saved) {
+      EXPECT_EQ(written, QStringList());
+      EXPECT_TRUE(
+          message.endsWith(QStringLiteral("这张图片不能转为矢量图，只能存为 PNG 或 BMP 图片。")))
+          << message.toStdString();
+      continue;
+    }
+    EXPECT_EQ(message, QString());
+    ASSERT_EQ(written, QStringList{QString::fromUtf8(c.saved)});
+    QFile file(folder.filePath(written.front()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith(c.head));
+    if (bytes.startsWith("<?xml")) {
+      const std::vector<std::uint8_t> svg = picture::symbolSvg(*grid);
+      EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), svg);
+    }
+  }
+}
+
 TEST_F(PictureOfferTest, FileThatNoLongerHoldsTheShownPictureIsNotHandedOut) {
   generate();
   // Another copy of the program in the same folder wrote its own symbol since.
@@ -275,7 +395,7 @@ TEST_F(PictureOfferTest, MenuKeysOpenThePictureMenuWhereTheFocusedControlHasNone
 }
 
 TEST_F(PictureOfferTest, DragCarriesWhatCopyCarries) {
-  generate();
+  showSymbol();
   toolkit::copyPicture(*box());
   const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
   ASSERT_NE(copied, nullptr);
@@ -294,6 +414,8 @@ TEST_F(PictureOfferTest, DragCarriesWhatCopyCarries) {
   QMap<QString, QByteArray> expected;
   for (const QString& format : copied->formats()) expected[format] = copied->data(format);
   EXPECT_EQ(carried, expected);
+  EXPECT_TRUE(carried.contains(QStringLiteral("image/svg+xml")));
+  EXPECT_TRUE(carried.contains(QStringLiteral("text/uri-list")));
 }
 
 // A file manager on a session bus of the test's own: answers ShowItems and keeps what it was

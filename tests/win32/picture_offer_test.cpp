@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What the Windows backend hands out of a picture box's picture (the clipboard's and a drag's
-// formats), and replacing a file by a UTF-16 path: run under Wine without a display.
+// formats, the symbol's metafile as Wine's GDI plays it), and replacing a file by a UTF-16
+// path: run under Wine without a display.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "picture/vector_symbol.h"
+#include "tests/support/drawn_symbol.h"
 #include "toolkit/win32/backend.h"
 #include "toolkit/win32/picture_reader.h"
 #include "toolkit/win32/system/files.h"
@@ -184,6 +187,78 @@ TEST_F(PictureOffer, DragAndClipboardCarryTheExactPixelsAndTheFile) {
     for (std::size_t i = 0; i < 6; ++i)
       EXPECT_EQ(image.pixels[i] | 0xFF000000, control.picture.pixels[i]) << i;
   }
+}
+
+TEST_F(PictureOffer, SymbolWithAGridGoesFirstAsAMetafileThatPlaysBackItsPixels) {
+  // As setPicture() reads it from a.bmp: 10 pixels a module, a quiet zone of 4.
+  const std::wstring file = folder_ + L"\\a.bmp";
+  const std::vector<std::uint8_t> bmp = drawn_symbol::symbolBmp(10, 4, 0xF0F0E0, 0x203060);
+  toolkit::win32::Control control;
+  control.picture = picture::decodePicture(bmp, nullptr);
+  control.grid = picture::findModuleGrid(control.picture);
+  ASSERT_TRUE(control.grid);
+  control.source = file;
+  control.origin = toolkit::rules::PictureOrigin(bmp);
+  ASSERT_EQ(toolkit::win32::replaceFileAt(file, bmp), WriteResult::Written);
+
+  const std::vector<ClipFormat> formats = toolkit::win32::pictureFormats(control);
+  std::vector<UINT> listed;
+  for (const ClipFormat& entry : formats) listed.push_back(entry.format);
+  const UINT png = RegisterClipboardFormatW(L"PNG");
+  EXPECT_EQ(listed, (std::vector<UINT>{CF_ENHMETAFILE, CF_DIB, png, CF_HDROP}));
+
+  // A drop target finds the metafile as a metafile handle only, the rest as global blocks.
+  IDataObject* data = toolkit::win32::pictureDataObject(control);
+  ASSERT_NE(data, nullptr);
+  IEnumFORMATETC* offered = nullptr;
+  ASSERT_EQ(data->EnumFormatEtc(DATADIR_GET, &offered), S_OK);
+  FORMATETC format{};
+  while (offered->Next(1, &format, nullptr) == S_OK)
+    EXPECT_EQ(format.tymed, format.cfFormat == CF_ENHMETAFILE ? TYMED_ENHMF : TYMED_HGLOBAL)
+        << format.cfFormat;
+  offered->Release();
+  FORMATETC asMetafile{CF_ENHMETAFILE, nullptr, DVASPECT_CONTENT, -1, TYMED_ENHMF};
+  FORMATETC asBlock{CF_ENHMETAFILE, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  EXPECT_EQ(data->QueryGetData(&asBlock), DV_E_FORMATETC);
+  STGMEDIUM medium{};
+  ASSERT_EQ(data->GetData(&asMetafile, &medium), S_OK);
+  data->Release();
+  ASSERT_EQ(medium.tymed, static_cast<DWORD>(TYMED_ENHMF));
+  std::vector<std::uint8_t> bits(GetEnhMetaFileBits(medium.hEnhMetaFile, 0, nullptr));
+  GetEnhMetaFileBits(medium.hEnhMetaFile, static_cast<UINT>(bits.size()), bits.data());
+  EXPECT_EQ(bits, picture::symbolEmf(*control.grid));
+
+  // Played at the picture's own size, on red, it gives back the picture's pixels: the modules
+  // in their colours and the quiet zone painted light.
+  const int side = control.picture.width;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = side;
+  info.bmiHeader.biHeight = -side;  // rows from the top
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* pixels = nullptr;
+  HBITMAP target = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+  ASSERT_NE(target, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ before = SelectObject(dc, target);
+  const RECT area{0, 0, side, side};
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  FillRect(dc, &area, red);
+  DeleteObject(red);
+  EXPECT_TRUE(PlayEnhMetaFile(dc, medium.hEnhMetaFile, &area));
+  GdiFlush();
+  const auto* played = static_cast<const std::uint32_t*>(pixels);
+  int differing = 0;
+  for (std::size_t at = 0; at < control.picture.pixels.size(); ++at)
+    if ((played[at] | 0xFF000000) != control.picture.pixels[at] && differing++ < 5)
+      ADD_FAILURE() << "pixel " << at % side << ", " << at / side << ": " << std::hex << played[at];
+  EXPECT_EQ(differing, 0);
+  SelectObject(dc, before);
+  DeleteDC(dc);
+  DeleteObject(target);
+  ReleaseStgMedium(&medium);
 }
 
 TEST_F(PictureOffer, FileThatNoLongerHoldsThePictureIsLeftOut) {

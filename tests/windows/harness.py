@@ -35,7 +35,7 @@ def _linux_harness():
 _linux = _linux_harness()
 Display, Image, plain_bmp, stop_group = _linux.Display, _linux.Image, _linux.plain_bmp, \
     _linux.stop_group
-decode, decode_zbar = _linux.decode, _linux.decode_zbar
+decode, decode_zbar, rendered = _linux.decode, _linux.decode_zbar, _linux.rendered
 
 MAIN_TITLE = "二维码生成器 v1.0"
 ABOUT_TITLE = "关于软件和作者"

@@ -92,6 +92,15 @@ class OfferTest(WineCase):
             with open(path, "wb") as file:
                 file.write(png)
             self.assertEqual(harness.decode(path), [text.encode("utf-8")])
+            # CF_ENHMETAFILE, played by Wine's GDI as a document would draw it, at two sizes.
+            for side in (330, 777):
+                played = os.path.join(self.scratch(), f"played {side}.bmp")
+                answer = self.probe.ask("metafile", side, harness.windows_path(played))
+                left, top, right, bottom = answer["frame"]
+                self.assertEqual(right - left, bottom - top)
+                image = harness.Image.read_any(played, self.scratch())
+                self.assertEqual(image.pixel(0, 0), (255, 255, 255), "quiet zone not painted")
+                self.assertEqual(harness.decode(played), [text.encode("utf-8")], side)
             # CF_HDROP, as Wine hands it to X. Wine 8 spells the characters outside ASCII of
             # the folder's name wrongly there; the file's own name is ASCII.
             uri = self.clipboard("text/uri-list").decode("utf-8", "replace").strip()
@@ -150,7 +159,9 @@ class OfferTest(WineCase):
         with self.symbol_program(text) as program:
             self.generated(program, text)
             written = harness.Image.read_any(program.picture, self.scratch())
-            for name, head in (("二维码.png", b"\x89PNG"), ("第二张.bmp", b"BM")):
+            saves = (("二维码.png", b"\x89PNG"), ("第二张.bmp", b"BM"), ("矢量.svg", b"<?xml"),
+                     ("矢量.pdf", b"%PDF-"))
+            for name, head in saves:
                 with self.subTest(name):
                     target = os.path.join(chosen, name)
                     self.save_as(program, target)
@@ -158,11 +169,31 @@ class OfferTest(WineCase):
                                      "the dialog to close")
                     harness.wait_for(lambda: os.path.exists(target), f"{name} written")
                     with open(target, "rb") as file:
-                        self.assertTrue(file.read(4).startswith(head))
-                    self.assertEqual(harness.decode(target), [text.encode("utf-8")])
-                    saved = harness.Image.read_any(target, self.scratch())
-                    self.assertTrue(saved.rows == written.rows, "pixels differ")
-            self.assertEqual(sorted(os.listdir(chosen)), ["二维码.png", "第二张.bmp"])
+                        self.assertTrue(file.read(8).startswith(head))
+                    vector = name.endswith((".svg", ".pdf"))
+                    shown = harness.rendered(target, self.scratch()) if vector else target
+                    self.assertEqual(harness.decode(shown), [text.encode("utf-8")])
+                    if not vector:
+                        saved = harness.Image.read_any(target, self.scratch())
+                        self.assertTrue(saved.rows == written.rows, "pixels differ")
+            self.assertEqual(sorted(os.listdir(chosen)), sorted(name for name, _ in saves))
+
+    def test_vector_name_for_a_picture_without_a_grid_saves_nothing(self):
+        # The stand-in's plain picture has no module grid: the dialog offers PNG and BMP only,
+        # and a typed ".svg" gets a message instead of a PNG under that name.
+        fake = self.need_file(Paths.fake, "the stand-in library")
+        root = tempfile.TemporaryDirectory(prefix="qrgen-windows-save-")
+        self.addCleanup(root.cleanup)
+        with self.program(fake) as program:
+            self.generated(program)
+            self.save_as(program, os.path.join(root.name, "矢量.svg"))
+            message = self.probe.window(FAILED_TITLE)
+            texts = [c["text"] for c in self.probe.children(message)]
+            self.assertTrue(any(t.endswith("只能存为 PNG 或 BMP 图片。") for t in texts), texts)
+            self.probe.foreground(message)
+            self.probe.keys("Return")
+            harness.wait_for(lambda: not self.probe.windows(FAILED_TITLE), "the message to go")
+        self.assertEqual(os.listdir(root.name), [])
 
     def test_file_held_by_another_program_gives_one_message_and_stays(self):
         # Wine runs as root here, for whom no permission bit stops a write: what fails is

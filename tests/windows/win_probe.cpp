@@ -15,11 +15,17 @@
 //   foreground H             brings H to the foreground
 //   type TEXT                the rest of the line, as Unicode key events (\n: Enter)
 //   keys NAME...             key presses: Return Escape Tab shift+Tab End Home Down Up Space
+//   metafile SIDE PATH       plays the clipboard's enhanced metafile into SIDE × SIDE pixels
+//                            on red and writes them to PATH (the rest of the line) as a BMP
+//                            file; answers its frame (0.01 mm) and its records
 //   quit
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -179,6 +185,64 @@ bool pressKeys(const std::vector<std::wstring>& names) {
   return send(inputs);
 }
 
+void put32(std::string& out, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+// The metafile played where a document would draw it, read back as a 24-bit BMP file.
+std::string playMetafile(int side, const std::wstring& path) {
+  if (side <= 0 || !OpenClipboard(nullptr)) return "{\"error\":\"no clipboard\"}";
+  HENHMETAFILE held = static_cast<HENHMETAFILE>(GetClipboardData(CF_ENHMETAFILE));
+  HENHMETAFILE metafile = held ? CopyEnhMetaFileW(held, nullptr) : nullptr;
+  CloseClipboard();
+  if (!metafile) return "{\"error\":\"no metafile\"}";
+  ENHMETAHEADER header{};
+  GetEnhMetaFileHeader(metafile, sizeof header, &header);
+
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = side;
+  info.bmiHeader.biHeight = side;  // rows from the bottom, as a BMP file has them
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* pixels = nullptr;
+  HBITMAP target = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ before = SelectObject(dc, target);
+  const RECT area{0, 0, side, side};
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  FillRect(dc, &area, red);
+  DeleteObject(red);
+  const bool played = PlayEnhMetaFile(dc, metafile, &area);
+  GdiFlush();
+  const std::size_t stride = (3 * static_cast<std::size_t>(side) + 3) / 4 * 4;
+  std::string file(54, '\0');
+  file[0] = 'B';
+  file[1] = 'M';
+  put32(file, 2, static_cast<std::uint32_t>(54 + stride * side));
+  put32(file, 10, 54);
+  std::memcpy(file.data() + 14, &info.bmiHeader, sizeof info.bmiHeader);
+  file.append(static_cast<const char*>(pixels), stride * side);
+  SelectObject(dc, before);
+  DeleteDC(dc);
+  DeleteObject(target);
+  DeleteEnhMetaFile(metafile);
+  if (!played) return "{\"error\":\"not played\"}";
+
+  HANDLE out = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  const bool saved =
+      out != INVALID_HANDLE_VALUE &&
+      WriteFile(out, file.data(), static_cast<DWORD>(file.size()), &written, nullptr) &&
+      written == file.size();
+  if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
+  if (!saved) return "{\"error\":\"not written\"}";
+  const RECTL& frame = header.rclFrame;
+  return "{\"frame\":[" + number(frame.left) + "," + number(frame.top) + "," + number(frame.right) +
+         "," + number(frame.bottom) + "],\"records\":" + number(header.nRecords) + "}";
+}
+
 std::vector<std::wstring> words(const std::wstring& line) {
   std::vector<std::wstring> out;
   std::size_t at = 0;
@@ -225,6 +289,12 @@ std::string answer(const std::wstring& line) {
   if (command == L"type") {
     const std::size_t start = line.find(L' ');
     return typeText(start == std::wstring::npos ? L"" : line.substr(start + 1)) ? "true" : "false";
+  }
+  if (command == L"metafile" && parts.size() > 2) {
+    // The path may hold spaces: all after the side.
+    const std::size_t start = (command + L" " + parts[1] + L" ").size();
+    return playMetafile(static_cast<int>(std::wcstol(parts[1].c_str(), nullptr, 10)),
+                        line.substr(std::min(start, line.size())));
   }
   if (command == L"keys") {
     return pressKeys(std::vector<std::wstring>(parts.begin() + 1, parts.end())) ? "true" : "false";

@@ -119,9 +119,11 @@ void DropDown::showPopup() {
 PictureBox::PictureBox(QWidget* parent, QColor background, PictureMode mode)
     : QWidget(parent), background_(background), mode_(mode) {}
 
-void PictureBox::setImage(QImage image, rules::PictureOrigin origin) {
+void PictureBox::setImage(QImage image, rules::PictureOrigin origin,
+                          std::optional<picture::ModuleGrid> grid) {
   image_ = std::move(image);
   origin_ = image_.isNull() ? rules::PictureOrigin() : origin;
+  grid_ = image_.isNull() ? std::nullopt : std::move(grid);
   dragFrom_.reset();
   update();
 }

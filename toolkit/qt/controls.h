@@ -64,10 +64,13 @@ class PictureBox : public QWidget {
  public:
   PictureBox(QWidget* parent, QColor background, PictureMode mode);
   // A null image clears the box. `origin`: the file bytes the image came from,
-  // to tell whether the source file still holds it.
-  void setImage(QImage image, rules::PictureOrigin origin = {});
+  // to tell whether the source file still holds it; `grid`: the symbol's modules
+  // read from the image, for its vector forms.
+  void setImage(QImage image, rules::PictureOrigin origin = {},
+                std::optional<picture::ModuleGrid> grid = {});
   const QImage& image() const { return image_; }
   const rules::PictureOrigin& origin() const { return origin_; }
+  const std::optional<picture::ModuleGrid>& moduleGrid() const { return grid_; }
 
   // The file the pictures come from, in the file system's encoding; empty:
   // the box offers nothing.
@@ -88,6 +91,7 @@ class PictureBox : public QWidget {
  private:
   QImage image_;
   rules::PictureOrigin origin_;
+  std::optional<picture::ModuleGrid> grid_;
   QByteArray source_;
   std::optional<QPoint> dragFrom_;
   QColor background_;

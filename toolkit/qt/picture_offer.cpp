@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "common/texts.h"
+#include "picture/vector_symbol.h"
 #include "toolkit/qt/controls.h"
 #include "toolkit/rules/picture_offer.h"
 #include "toolkit/system.h"
@@ -41,23 +42,25 @@ QByteArray encoded(const QImage& image, const char* format) {
   return bytes;
 }
 
+QByteArray byteArrayOf(const std::vector<std::uint8_t>& bytes) {
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                    static_cast<qsizetype>(bytes.size()));
+}
+
 QString sourcePath(const PictureBox& box) {
   return QFile::decodeName(box.source());
 }
 
 // The box as the offer's rules see it; the file is read only for a picture.
 rules::PictureFacts factsOf(const PictureBox& box) {
-  rules::PictureFacts facts{.hasPicture = !box.image().isNull()};
+  rules::PictureFacts facts{.hasPicture = !box.image().isNull(),
+                            .hasModuleGrid = box.moduleGrid().has_value()};
   if (facts.hasPicture) {
     const qr::ByteSet bytes =
         readWholeFile(Path::of(std::string_view(box.source().constData(), box.source().size())));
     facts.fileHoldsPicture = box.origin().matches(std::span(bytes.data(), bytes.size()));
   }
   return facts;
-}
-
-const char* encoderFormat(rules::SaveFormat format) {
-  return format == rules::SaveFormat::Bmp ? "BMP" : "PNG";
 }
 
 QString startFolder() {
@@ -87,6 +90,10 @@ QMimeData* pictureData(const PictureBox& box) {
   auto* data = new QMimeData;
   for (const rules::ClipForm form : forms) {
     switch (form) {
+      case rules::ClipForm::Vector:
+        data->setData(QStringLiteral("image/svg+xml"),
+                      byteArrayOf(picture::symbolSvg(*box.moduleGrid())));
+        break;
       case rules::ClipForm::Bitmap:
         data->setData(QStringLiteral("image/bmp"), encoded(box.image(), "BMP"));
         break;
@@ -148,9 +155,12 @@ void copyPicture(const PictureBox& box) {
 }
 
 void savePictureAs(PictureBox& box) {
-  const QImage image = box.image();  // what is on screen as the command starts
+  // What is on screen as the command starts.
+  const QImage image = box.image();
+  const std::optional<picture::ModuleGrid> grid = box.moduleGrid();
   if (image.isNull()) return;
-  const std::span<const rules::SaveType> types = rules::saveTypes({.hasPicture = true});
+  const std::span<const rules::SaveType> types =
+      rules::saveTypes({.hasPicture = true, .hasModuleGrid = grid.has_value()});
   QStringList filters;
   for (const rules::SaveType& type : types) filters.append(fromCodepage(type.description));
   QFileDialog dialog(box.window(), fromCodepage(qr::texts::kSaveDialogTitle), startFolder());
@@ -172,24 +182,30 @@ void savePictureAs(PictureBox& box) {
 
   const QString extension = QFileInfo(path).suffix();
   const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
-  const rules::SaveFormat format =
+  const std::optional<rules::SaveFormat> format =
       rules::saveFormatFor(types,
                            std::u16string_view(QStringView(extension).utf16(),
                                                static_cast<std::size_t>(extension.size())),
                            chosen < 0 ? types.size() : static_cast<std::size_t>(chosen));
-  const QByteArray bytes = encoded(image, encoderFormat(format));
-  const QByteArray native = QFile::encodeName(path);
-  const WriteResult result =
-      bytes.isEmpty()
-          ? WriteResult::Failed
-          : replaceFile(Path::of(std::string_view(native.constData(), native.size())),
-                        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                  static_cast<std::size_t>(bytes.size())));
-  if (result == WriteResult::Written) return;
+  const char* failure = qr::texts::kSaveFailedNotVector;
+  if (format) {
+    const std::vector<std::uint8_t> bytes =
+        rules::savedFile(*format, grid, [&image](rules::SaveFormat raster) {
+          const QByteArray file = encoded(image, raster == rules::SaveFormat::Bmp ? "BMP" : "PNG");
+          return std::vector<std::uint8_t>(file.begin(), file.end());
+        });
+    const QByteArray native = QFile::encodeName(path);
+    const WriteResult result =
+        bytes.empty()
+            ? WriteResult::Failed
+            : replaceFile(Path::of(std::string_view(native.constData(), native.size())), bytes);
+    if (result == WriteResult::Written) return;
+    failure = writeFailureText(result);
+  }
   QMessageBox message(QMessageBox::Warning, fromCodepage(qr::texts::kSaveFailedCaption),
                       fromCodepage(qr::texts::kSaveFailed) + QLatin1Char('\n') +
                           QDir::toNativeSeparators(path) + QLatin1Char('\n') +
-                          fromCodepage(writeFailureText(result)),
+                          fromCodepage(failure),
                       QMessageBox::Ok, box.window());
   message.exec();
 }

@@ -2,7 +2,8 @@
 // What a picture box with a source file offers of its picture, on Qt. What is offered is
 // toolkit/rules/picture_offer.h's; here it is mapped to Qt's formats and dialogs:
 //  [X] Menu: a popup a screen reader announces with its items.
-//  [X] Copy and drag: the bitmap as image/bmp, PNG as image/png, the file as
+//  [X] Copy and drag: the symbol as image/svg+xml where the picture has a module
+//      grid, the bitmap as image/bmp, PNG as image/png, the file as
 //      text/uri-list and x-special/gnome-copied-files (what GNOME's file manager
 //      pastes).
 //  [X] Save as: the desktop's save dialog where the platform theme has one,

@@ -632,8 +632,11 @@ void setPicture(Window* window, int control, const qr::ByteSet& imageFile) {
   auto* box = controlAs<PictureBox>(window, control);
   box->setImage(QImage());  // the old picture goes first
   const std::span bytes(imageFile.data(), imageFile.size());
-  box->setImage(toQImage(decodeWithQt(bytes)),
-                box->offersPicture() ? rules::PictureOrigin(bytes) : rules::PictureOrigin());
+  picture::Image decoded = decodeWithQt(bytes);
+  if (!box->offersPicture()) return box->setImage(toQImage(std::move(decoded)));
+  // Read once here rather than at each copy or save.
+  std::optional<picture::ModuleGrid> grid = picture::findModuleGrid(decoded);
+  box->setImage(toQImage(std::move(decoded)), rules::PictureOrigin(bytes), std::move(grid));
 }
 
 void setPictureSource(Window* window, int control, const Path& file) {

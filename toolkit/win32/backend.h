@@ -11,9 +11,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "picture/module_grid.h"
 #include "picture/picture.h"
 #include "toolkit/rules/picture_offer.h"
 #include "toolkit/toolkit.h"
@@ -47,6 +49,8 @@ struct Control {
   // still holds that).
   std::wstring source;
   rules::PictureOrigin origin;
+  // The symbol's modules read from the picture as it was decoded, for its vector forms.
+  std::optional<picture::ModuleGrid> grid;
   // Push button: the pointer lies over it.
   bool hot = false;
   // Web view: the WebBrowser control in its container; its window is `hwnd`.
@@ -145,10 +149,13 @@ void flattenOnto(picture::Image& picture, Rgb background);
 
 // What a picture box with a source file offers (picture_offer.cpp).
 // The formats the clipboard and a drag carry of the box's picture, toolkit/rules/
-// picture_offer.h's forms as CF_DIB, "PNG" and CF_HDROP; empty without a picture.
+// picture_offer.h's forms as CF_ENHMETAFILE, CF_DIB, "PNG" and CF_HDROP; empty without a
+// picture.
 struct ClipFormat {
   UINT format;
-  std::vector<std::uint8_t> bytes;  // the content of its global memory block
+  // The content of its global memory block; for CF_ENHMETAFILE the metafile's bytes, handed
+  // out as a metafile handle (TYMED_ENHMF) made from them.
+  std::vector<std::uint8_t> bytes;
 };
 std::vector<ClipFormat> pictureFormats(const Control& box);
 // An IDataObject over those formats, for a drag; the caller releases it. Null without a picture.

@@ -506,9 +506,15 @@ void setPicture(Window* window, int control, const qr::ByteSet& imageFile) {
   win32::Control& box = controlAt(window, control, ControlKind::PicBox);
   box.picture = {};  // the old picture goes first
   box.origin = {};
+  box.grid.reset();
   const std::span bytes(imageFile.data(), imageFile.size());
   box.picture = picture::decodePicture(bytes, win32::readWithSystem);
-  if (!box.source.empty() && !box.picture.isNull()) box.origin = rules::PictureOrigin(bytes);
+  if (!box.source.empty() && !box.picture.isNull()) {
+    box.origin = rules::PictureOrigin(bytes);
+    // Read once here rather than at each copy or save, from the picture as it came: Qt's
+    // reads it unflattened too.
+    box.grid = picture::findModuleGrid(box.picture);
+  }
   win32::flattenOnto(box.picture,
                      box.definition->settings->background.value_or(Rgb{255, 255, 255}));
   InvalidateRect(box.hwnd, nullptr, FALSE);

@@ -5,12 +5,14 @@
 //  [X] Menu: TrackPopupMenu on WM_CONTEXTMENU, from the mouse and from the keyboard (the menu
 //      key and Shift+F10 give lParam -1: the menu opens over the box). Menus are announced to
 //      screen readers by the system.
-//  [X] Copy: the bitmap as CF_DIB (24 bits, the exact pixels), PNG as "PNG" (the Imaging
-//      Component), the file as CF_HDROP.
+//  [X] Copy: the symbol as an enhanced metafile (CF_ENHMETAFILE, from picture/vector_symbol.h)
+//      where the picture has a module grid, the bitmap as CF_DIB (24 bits, the exact pixels),
+//      PNG as "PNG" (the Imaging Component), the file as CF_HDROP.
 //  [X] Save as: GetSaveFileNameW (asks before replacing), in the last folder saved into, at
 //      first the user's pictures folder; replaced atomically (files.h); a failure in one
 //      message box.
-//  [X] Drag: DoDragDrop of an IDataObject carrying the same formats as the clipboard.
+//  [X] Drag: DoDragDrop of an IDataObject carrying the same formats as the clipboard, the
+//      metafile as TYMED_ENHMF and the rest as TYMED_HGLOBAL.
 //  [X] The folder: SHOpenFolderAndSelectItems with the file selected; "explorer /select,"
 //      where that fails.
 #include <windows.h>
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "common/texts.h"
+#include "picture/vector_symbol.h"
 #include "toolkit/system.h"
 #include "toolkit/win32/backend.h"
 #include "toolkit/win32/com.h"
@@ -137,6 +140,15 @@ std::vector<std::uint8_t> dropFilesOf(const std::wstring& path) {
   return block;
 }
 
+// The medium a format travels in: a metafile handle for the metafile, else a global block.
+DWORD tymedOf(UINT format) {
+  return format == CF_ENHMETAFILE ? TYMED_ENHMF : TYMED_HGLOBAL;
+}
+
+HENHMETAFILE metafileOf(const std::vector<std::uint8_t>& bytes) {
+  return SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
+}
+
 HGLOBAL globalOf(const std::vector<std::uint8_t>& bytes) {
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
   if (!memory) return nullptr;
@@ -151,7 +163,8 @@ HGLOBAL globalOf(const std::vector<std::uint8_t>& bytes) {
 
 // The box as the offer's rules see it; the file is read only for a picture.
 rules::PictureFacts factsOf(const Control& box) {
-  rules::PictureFacts facts{.hasPicture = !box.picture.isNull()};
+  rules::PictureFacts facts{.hasPicture = !box.picture.isNull(),
+                            .hasModuleGrid = box.grid.has_value()};
   if (facts.hasPicture) {
     const qr::ByteSet bytes = readWholeFileAt(box.source);
     facts.fileHoldsPicture = box.origin.matches(std::span(bytes.data(), bytes.size()));
@@ -184,8 +197,12 @@ class PictureData : public IDataObject {
   HRESULT STDMETHODCALLTYPE GetData(FORMATETC* asked, STGMEDIUM* medium) override {
     const ClipFormat* found = find(asked);
     if (!found) return DV_E_FORMATETC;
-    medium->tymed = TYMED_HGLOBAL;
     medium->pUnkForRelease = nullptr;
+    medium->tymed = tymedOf(found->format);
+    if (medium->tymed == TYMED_ENHMF) {
+      medium->hEnhMetaFile = metafileOf(found->bytes);
+      return medium->hEnhMetaFile ? S_OK : E_OUTOFMEMORY;
+    }
     medium->hGlobal = globalOf(found->bytes);
     return medium->hGlobal ? S_OK : E_OUTOFMEMORY;
   }
@@ -203,8 +220,8 @@ class PictureData : public IDataObject {
     return guarded([this, out] {
       std::vector<FORMATETC> list;
       for (const ClipFormat& format : formats_)
-        list.push_back(
-            {static_cast<CLIPFORMAT>(format.format), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL});
+        list.push_back({static_cast<CLIPFORMAT>(format.format), nullptr, DVASPECT_CONTENT, -1,
+                        tymedOf(format.format)});
       return SHCreateStdEnumFmtEtc(static_cast<UINT>(list.size()), list.data(), out);
     });
   }
@@ -219,10 +236,10 @@ class PictureData : public IDataObject {
  private:
   virtual ~PictureData() = default;
   const ClipFormat* find(const FORMATETC* asked) const {
-    if (!asked || !(asked->tymed & TYMED_HGLOBAL) || asked->dwAspect != DVASPECT_CONTENT)
-      return nullptr;
+    if (!asked || asked->dwAspect != DVASPECT_CONTENT) return nullptr;
     for (const ClipFormat& format : formats_)
-      if (format.format == asked->cfFormat) return &format;
+      if (format.format == asked->cfFormat && (asked->tymed & tymedOf(format.format)))
+        return &format;
     return nullptr;
   }
 
@@ -267,9 +284,12 @@ std::wstring startFolder() {
 }
 
 void savePictureAs(const Window& window, const Control& box) {
-  const picture::Image image = box.picture;  // what is on screen as the command starts
+  // What is on screen as the command starts.
+  const picture::Image image = box.picture;
+  const std::optional<picture::ModuleGrid> grid = box.grid;
   if (image.isNull()) return;
-  const std::span<const rules::SaveType> types = rules::saveTypes({.hasPicture = true});
+  const std::span<const rules::SaveType> types =
+      rules::saveTypes({.hasPicture = true, .hasModuleGrid = grid.has_value()});
   // Filters: pairs of a description and a pattern, each NUL-ended, and one NUL more.
   std::wstring filter;
   for (const rules::SaveType& type : types)
@@ -298,15 +318,21 @@ void savePictureAs(const Window& window, const Control& box) {
   savedInto = folderOf(path);
 
   const std::wstring typed = dialog.nFileExtension ? path.substr(dialog.nFileExtension) : L"";
-  const rules::SaveFormat format =
+  const std::optional<rules::SaveFormat> format =
       rules::saveFormatFor(types, std::u16string(typed.begin(), typed.end()),
                            dialog.nFilterIndex > 0 ? dialog.nFilterIndex - 1 : types.size());
-  const std::vector<std::uint8_t> bytes =
-      format == rules::SaveFormat::Bmp ? bmpFileOf(image) : pngOf(image);
-  const WriteResult result = bytes.empty() ? WriteResult::Failed : replaceFileAt(path, bytes);
-  if (result == WriteResult::Written) return;
+  const char* failure = qr::texts::kSaveFailedNotVector;
+  if (format) {
+    const std::vector<std::uint8_t> bytes =
+        rules::savedFile(*format, grid, [&image](rules::SaveFormat raster) {
+          return raster == rules::SaveFormat::Bmp ? bmpFileOf(image) : pngOf(image);
+        });
+    const WriteResult result = bytes.empty() ? WriteResult::Failed : replaceFileAt(path, bytes);
+    if (result == WriteResult::Written) return;
+    failure = writeFailureText(result);
+  }
   const std::wstring text =
-      toWide(qr::texts::kSaveFailed) + L"\r\n" + path + L"\r\n" + toWide(writeFailureText(result));
+      toWide(qr::texts::kSaveFailed) + L"\r\n" + path + L"\r\n" + toWide(failure);
   MessageBoxW(window.hwnd, text.c_str(), toWide(qr::texts::kSaveFailedCaption).c_str(),
               MB_OK | MB_ICONWARNING);
 }
@@ -331,6 +357,9 @@ std::vector<ClipFormat> pictureFormats(const Control& box) {
   std::vector<ClipFormat> formats;
   for (const rules::ClipForm form : rules::clipForms(factsOf(box))) {
     switch (form) {
+      case rules::ClipForm::Vector:
+        formats.push_back({CF_ENHMETAFILE, picture::symbolEmf(*box.grid)});
+        break;
       case rules::ClipForm::Bitmap:
         formats.push_back({CF_DIB, dibOf(box.picture)});
         break;
@@ -401,9 +430,14 @@ void copyPicture(const Window& window, const Control& box) {
   const std::vector<ClipFormat> formats = pictureFormats(box);
   if (formats.empty() || !OpenClipboard(window.hwnd)) return;
   EmptyClipboard();
+  // The clipboard owns each handle once it took it.
   for (const ClipFormat& format : formats) {
+    if (tymedOf(format.format) == TYMED_ENHMF) {
+      HENHMETAFILE metafile = metafileOf(format.bytes);
+      if (metafile && !SetClipboardData(format.format, metafile)) DeleteEnhMetaFile(metafile);
+      continue;
+    }
     HGLOBAL memory = globalOf(format.bytes);
-    // The clipboard owns the block once it took it.
     if (memory && !SetClipboardData(format.format, memory)) GlobalFree(memory);
   }
   CloseClipboard();
