@@ -6,32 +6,18 @@
 #include <netlistmgr.h>
 #include <ocidl.h>
 
+#include "toolkit/win32/com.h"
+
 namespace toolkit::win32 {
 
 namespace {
 
 // The sink the network list calls; it may hold the sink for a while after the watch ends, so
 // the sink counts its own references and forgets the callback when the watch goes.
-class Events : public INetworkListManagerEvents {
+class Events : public Counted<INetworkListManagerEvents, IID_INetworkListManagerEvents> {
  public:
   explicit Events(std::function<void()> online) : online_(std::move(online)) {}
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
-    if (!out) return E_POINTER;
-    if (id == IID_IUnknown || id == IID_INetworkListManagerEvents) {
-      *out = static_cast<INetworkListManagerEvents*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
   HRESULT STDMETHODCALLTYPE ConnectivityChanged(NLM_CONNECTIVITY connectivity) override {
     constexpr int kInternet = NLM_CONNECTIVITY_IPV4_INTERNET | NLM_CONNECTIVITY_IPV6_INTERNET;
     if ((connectivity & kInternet) != 0 && online_) {
@@ -45,9 +31,8 @@ class Events : public INetworkListManagerEvents {
   void forget() { online_ = nullptr; }
 
  private:
-  virtual ~Events() = default;
+  ~Events() override = default;
   std::function<void()> online_;
-  ULONG references_ = 1;
 };
 
 }  // namespace

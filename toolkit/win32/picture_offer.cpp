@@ -173,26 +173,9 @@ rules::PictureFacts factsOf(const Control& box) {
 }
 
 // The data object a drag carries: the formats, each handed out as a new global block.
-class PictureData : public IDataObject {
+class PictureData : public Counted<IDataObject, IID_IDataObject> {
  public:
   explicit PictureData(std::vector<ClipFormat> formats) : formats_(std::move(formats)) {}
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
-    if (!out) return E_POINTER;
-    if (id == IID_IUnknown || id == IID_IDataObject) {
-      *out = static_cast<IDataObject*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
 
   HRESULT STDMETHODCALLTYPE GetData(FORMATETC* asked, STGMEDIUM* medium) override {
     const ClipFormat* found = find(asked);
@@ -234,7 +217,7 @@ class PictureData : public IDataObject {
   }
 
  private:
-  virtual ~PictureData() = default;
+  ~PictureData() override = default;
   const ClipFormat* find(const FORMATETC* asked) const {
     if (!asked || asked->dwAspect != DVASPECT_CONTENT) return nullptr;
     for (const ClipFormat& format : formats_)
@@ -244,7 +227,6 @@ class PictureData : public IDataObject {
   }
 
   std::vector<ClipFormat> formats_;
-  ULONG references_ = 1;
 };
 
 class DropSource : public IDropSource {
