@@ -14,6 +14,7 @@
 
 #include "picture/vector_symbol.h"
 #include "tests/support/drawn_symbol.h"
+#include "tests/support/played_metafile.h"
 #include "toolkit/win32/backend.h"
 #include "toolkit/win32/picture_reader.h"
 #include "toolkit/win32/system/files.h"
@@ -231,33 +232,18 @@ TEST_F(PictureOffer, SymbolWithAGridGoesFirstAsAMetafileThatPlaysBackItsPixels) 
   // Played at the picture's own size, on red, it gives back the picture's pixels: the modules
   // in their colours and the quiet zone painted light.
   const int side = control.picture.width;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = side;
-  info.bmiHeader.biHeight = -side;  // rows from the top
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* pixels = nullptr;
-  HBITMAP target = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
-  ASSERT_NE(target, nullptr);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ before = SelectObject(dc, target);
-  const RECT area{0, 0, side, side};
-  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-  FillRect(dc, &area, red);
-  DeleteObject(red);
-  EXPECT_TRUE(PlayEnhMetaFile(dc, medium.hEnhMetaFile, &area));
-  GdiFlush();
-  const auto* played = static_cast<const std::uint32_t*>(pixels);
+  const played_metafile::Played played =
+      played_metafile::playOnRed(medium.hEnhMetaFile, side, 32, /*rowsFromTop=*/true);
+  EXPECT_TRUE(played.played);
+  ASSERT_EQ(played.bits.size(), 4 * control.picture.pixels.size());
   int differing = 0;
-  for (std::size_t at = 0; at < control.picture.pixels.size(); ++at)
-    if ((played[at] | 0xFF000000) != control.picture.pixels[at] && differing++ < 5)
-      ADD_FAILURE() << "pixel " << at % side << ", " << at / side << ": " << std::hex << played[at];
+  for (std::size_t at = 0; at < control.picture.pixels.size(); ++at) {
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel, played.bits.data() + 4 * at, sizeof pixel);
+    if ((pixel | 0xFF000000) != control.picture.pixels[at] && differing++ < 5)
+      ADD_FAILURE() << "pixel " << at % side << ", " << at / side << ": " << std::hex << pixel;
+  }
   EXPECT_EQ(differing, 0);
-  SelectObject(dc, before);
-  DeleteDC(dc);
-  DeleteObject(target);
   ReleaseStgMedium(&medium);
 }
 

@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/played_metafile.h"
+
 namespace {
 
 std::string json(const std::wstring& text) {
@@ -199,36 +201,18 @@ std::string playMetafile(int side, const std::wstring& path) {
   ENHMETAHEADER header{};
   GetEnhMetaFileHeader(metafile, sizeof header, &header);
 
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = side;
-  info.bmiHeader.biHeight = side;  // rows from the bottom, as a BMP file has them
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* pixels = nullptr;
-  HBITMAP target = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ before = SelectObject(dc, target);
-  const RECT area{0, 0, side, side};
-  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-  FillRect(dc, &area, red);
-  DeleteObject(red);
-  const bool played = PlayEnhMetaFile(dc, metafile, &area);
-  GdiFlush();
-  const std::size_t stride = (3 * static_cast<std::size_t>(side) + 3) / 4 * 4;
+  // Rows from the bottom, as a BMP file has them.
+  const played_metafile::Played played =
+      played_metafile::playOnRed(metafile, side, 24, /*rowsFromTop=*/false);
+  DeleteEnhMetaFile(metafile);
+  if (!played.played) return "{\"error\":\"not played\"}";
   std::string file(54, '\0');
   file[0] = 'B';
   file[1] = 'M';
-  put32(file, 2, static_cast<std::uint32_t>(54 + stride * side));
+  put32(file, 2, static_cast<std::uint32_t>(54 + played.bits.size()));
   put32(file, 10, 54);
-  std::memcpy(file.data() + 14, &info.bmiHeader, sizeof info.bmiHeader);
-  file.append(static_cast<const char*>(pixels), stride * side);
-  SelectObject(dc, before);
-  DeleteDC(dc);
-  DeleteObject(target);
-  DeleteEnhMetaFile(metafile);
-  if (!played) return "{\"error\":\"not played\"}";
+  std::memcpy(file.data() + 14, &played.header, sizeof played.header);
+  file.append(reinterpret_cast<const char*>(played.bits.data()), played.bits.size());
 
   HANDLE out = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   DWORD written = 0;
