@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: MIT
-# Project-wide compile flags: warnings everywhere, sanitizers on request.
+# Project-wide compile flags: warnings everywhere, sanitizers on request, and on Linux the
+# hardening Debian builds its own packages with.
 # Warnings are errors through CMAKE_COMPILE_WARNING_AS_ERROR, which the presets set.
 add_compile_options(-Wall -Wextra)
 if(QRGEN_SANITIZE)
@@ -8,6 +9,10 @@ if(QRGEN_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize=vptr -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined -fno-sanitize=vptr)
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT QRGEN_FUZZ)
+  # Checked buffer functions need the optimiser, so the Debug configuration goes without them.
+  add_compile_options(-fstack-protector-strong $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+  add_link_options(-Wl,-z,relro,-z,now)
 endif()
 
 # Targets whose string literals are the system's own texts: they are compiled

@@ -106,13 +106,15 @@ class PackageTest(unittest.TestCase):
             if mode[0] == "-" and not path.endswith("/qrgen"):
                 self.assertEqual(mode, "-rw-r--r--", path)
 
-    def test_lintian_finds_no_error_and_no_warning(self):
+    def test_lintian_finds_no_error_no_warning_and_no_hardening_missing(self):
         result = subprocess.run(["lintian", "--tag-display-limit", "0", "--display-info",
                                  "--display-experimental", "--pedantic", Package.deb],
                                 capture_output=True, text=True, timeout=300)
         tags = [line for line in result.stdout.splitlines() if re.match(r"^[A-Z]: ", line)]
         print("\nlintian:\n" + "\n".join(tags), file=sys.stderr)
         self.assertEqual([t for t in tags if t.startswith(("E:", "W:"))], [])
+        # Built as Debian builds its own: checked buffer functions, relocations read-only.
+        self.assertEqual([t for t in tags if ": hardening-" in t], [])
 
 
 class ExtractedTest(unittest.TestCase):
