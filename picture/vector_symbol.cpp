@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -96,18 +96,25 @@ bool isWellFormed(const ModuleGrid& grid) {
 
 // ---- Text --------------------------------------------------------------------------------
 
-// At most `decimals` digits after the point, trailing zeros dropped, never an exponent; the
-// same in every locale.
+// At most `decimals` (0 to 9) digits after the point, rounded to the nearest (halves, and what
+// the scaling makes a half, away from zero), trailing zeros dropped, never an exponent; the
+// same in every locale. Done in whole numbers: the standard library's floating-point to_chars
+// brings tables that add some 280 KB to a static Windows build. The values are page sizes and
+// colour channels, far inside what a 64-bit count of the last decimal holds.
 std::string decimal(double value, int decimals) {
-  char buffer[64];
-  const auto written =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  std::string text(buffer, written.ptr);
-  if (text.find('.') != std::string::npos) {
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') text.pop_back();
+  std::int64_t scale = 1;
+  for (int digit = 0; digit < decimals; ++digit) scale *= 10;
+  const double scaled = std::round(std::fabs(value) * static_cast<double>(scale));
+  if (!(scaled < 9e15)) return "0";  // NaN or out of range: never reached from a grid
+  const auto units = static_cast<std::int64_t>(scaled);
+  std::string text = units != 0 && value < 0 ? "-" : "";
+  text += std::to_string(units / scale);
+  if (const std::int64_t fraction = units % scale; fraction != 0) {
+    std::string digits = std::to_string(fraction);
+    digits.insert(0, static_cast<std::size_t>(decimals) - digits.size(), '0');
+    digits.erase(digits.find_last_not_of('0') + 1);
+    text += '.' + digits;
   }
-  if (text == "-0") text = "0";
   return text;
 }
 
