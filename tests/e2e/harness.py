@@ -317,6 +317,17 @@ def unprivileged_user():
     return entry.pw_uid, entry.pw_gid
 
 
+def data_home(test, user):
+    """A fresh folder to give the program as XDG_DATA_HOME, owned by `user` (see
+    unprivileged_user; None: whoever runs the tests), removed when `test` ends."""
+    data = tempfile.TemporaryDirectory(prefix="qrgen-e2e-data-")
+    test.addCleanup(data.cleanup)
+    os.chmod(data.name, 0o755)
+    if user:
+        os.chown(data.name, *user)
+    return data.name
+
+
 class Program:
     """The program copied into a fresh program directory with the given library beside it
     (None: no library), started from another directory. With installed, the program of that

@@ -3,7 +3,6 @@
 to, and an a.bmp that another process replaced before the program read it back."""
 import os
 import sys
-import tempfile
 import unittest
 
 import harness
@@ -41,12 +40,8 @@ class FaultsTest(DisplayCase):
         except LookupError:
             self.skipTest("the tests run as root, and there is no account 'nobody' to run the "
                           "program as, for whom permissions count")
-        data = tempfile.TemporaryDirectory(prefix="qrgen-e2e-data-")
-        self.addCleanup(data.cleanup)
-        os.chmod(data.name, 0o755)
-        if user:
-            os.chown(data.name, *user)
-        own = os.path.join(data.name, "qrgen", "a.bmp")
+        data = harness.data_home(self, user)
+        own = os.path.join(data, "qrgen", "a.bmp")
 
         def identity(path):
             info = os.stat(path)
@@ -61,7 +56,7 @@ class FaultsTest(DisplayCase):
             harness.wait_for(written, "a.bmp in the user's folder")
 
         with Program(self.display, encoder, user=user,
-                     env={"XDG_DATA_HOME": data.name}) as program:
+                     env={"XDG_DATA_HOME": data}) as program:
             os.chmod(program.directory, 0o555)
             before = program.listing()
             program.main_window()

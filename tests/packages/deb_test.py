@@ -166,16 +166,12 @@ class ExtractedTest(unittest.TestCase):
 def run_installed(test, folder, user, text):
     """Runs the program installed in `folder` as `user`, who may not write there: the symbol
     goes into that user's data folder, nothing beside the program."""
-    data = tempfile.TemporaryDirectory(prefix="qrgen-deb-data-")
-    test.addCleanup(data.cleanup)
-    os.chmod(data.name, 0o755)
-    if user:
-        os.chown(data.name, *user)
-    picture = os.path.join(data.name, "qrgen", "a.bmp")
+    data = harness.data_home(test, user)
+    picture = os.path.join(data, "qrgen", "a.bmp")
     before = sorted(os.listdir(folder))
     with harness.Display() as display, \
             harness.Program(display, None, installed=folder, user=user,
-                            env={"XDG_DATA_HOME": data.name}) as program:
+                            env={"XDG_DATA_HOME": data}) as program:
         program.main_window()
         program.type_into_text_box(text)
         program.generate()
