@@ -53,6 +53,7 @@ class UserSession(harness.Session):
     the tests run as root), with its home, runtime and temporary folders in `root`."""
 
     def __init__(self, root):
+        self.root = root
         self.user = harness._linux.unprivileged_user()
         self.home = os.path.join(root, "home")
         os.mkdir(self.home, 0o700)
@@ -87,7 +88,11 @@ class UserSession(harness.Session):
     def start_wine(self):
         env = dict(self.env())
         env.pop("DISPLAY")
-        subprocess.run([os.path.join(SOURCE, "scripts", "wine-prefix.sh"), self.prefix],
+        # The user may not be able to read the source tree (a clone in a private folder).
+        script = os.path.join(self.root, "wine-prefix.sh")
+        shutil.copy(os.path.join(SOURCE, "scripts", "wine-prefix.sh"), script)
+        os.chmod(script, 0o755)
+        subprocess.run([script, self.prefix],
                        env=env, check=True, timeout=300, stdin=subprocess.DEVNULL,
                        capture_output=True, **self.credentials())
         self.run("wineserver", "-p", capture=False)
